@@ -1,0 +1,188 @@
+#pragma once
+// The program-wide image and sound banks: every picture and sound effect is a named entry, loaded
+// once (at once, or when the screen that owns it starts) and found by its upper-cased name. The
+// image bank also cuts texture atlases into named sub-images; sound effects play through a
+// 32-channel player that hands out channels round-robin and keeps looping sounds on theirs.
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/briskstack.hpp"
+#include "platform/audio.hpp"
+#include "platform/graphics.hpp"
+
+class GameImage {
+  public:
+    GameImage() = default;
+    virtual ~GameImage() = default;
+    GameImage(const GameImage&) = delete;
+    GameImage& operator=(const GameImage&) = delete;
+
+    // Draws the frame rotated (degrees) and scaled about the handle. Frames the image does not
+    // have, and an image that is not loaded, draw nothing.
+    void Draw2(float x, float y, float rotation = 0, float scaleX = 1, float scaleY = 1, int frame = 0,
+               bool roundPosition = false);
+    void CalcSize();
+    void MidHandle(bool on);
+    bool MidHandle2() const { return midhandled; }
+    void SetMaskColor(int r, int g, int b);
+    // `image` is not used: the frames always come from the file.
+    void LoadAnim(const std::string& file, int w, int h, int frames, const platform::ImagePtr& image,
+                  bool midhandle, bool readPixels, int maskRed, int maskGreen, int maskBlue, bool preLoad,
+                  const std::string& screenName);
+    void Load2(const std::string& file, bool midhandle, bool readPixels, int maskRed, int maskGreen,
+               int maskBlue, bool preLoad, const std::string& screenName);
+    void DrawSubImage(float x, float y, float srcX, float srcY, float srcW, float srcH, float rotation = 0,
+                      float scaleX = 1, float scaleY = 1, int frame = 0);
+    void SetHandle(float x, float y);
+
+    platform::ImagePtr image;
+    int w = 0, h = 0;
+    bool preLoad = false;
+    int offSetX = 0, offSetY = 0;
+    std::string screenName;
+    int frames = 0;
+    std::string path;
+    bool midhandle = false;
+    bool readPixels = false;
+    int maskRed = 0, maskGreen = 0, maskBlue = 0;
+    std::string name;
+    float w2 = 0, h2 = 0;
+    bool midhandled = false;
+    // w x h ints, allocated at load and never read back. Zeroed pages from calloc stay untouched,
+    // so the buffer costs address space rather than memory.
+    struct FreeDeleter {
+        void operator()(int* p) const { std::free(p); }
+    };
+    std::unique_ptr<int[], FreeDeleter> pixels;
+    std::string atlasName;
+    int subX = 0, subY = 0;
+
+  private:
+    void AllocatePixels();
+};
+
+class GameSound {
+  public:
+    GameSound() = default;
+    virtual ~GameSound() = default;
+    GameSound(const GameSound&) = delete;
+    GameSound& operator=(const GameSound&) = delete;
+
+    // Loads "sounds/" + file, with ".wav" added when the name carries none of the known extensions.
+    void Load4(const std::string& file, bool preLoad, const std::string& screenName);
+    bool IsPlaying() const;
+    void Stop();
+    // playChannel -1 picks the next free channel. False when the play was refused: too soon after
+    // the previous one, or no channel free.
+    bool Play(int playChannel = -1, bool ignoreDelay = false);
+
+    bool preLoad = false;
+    std::string screenName;
+    std::string path;
+    platform::SamplePtr sound;
+    std::string name;
+    float volume = 1.0f;
+    float rate = 1.0f;
+    int soundDelay = 0;
+    int soundAvailableMillis = 0;
+    bool stopChannelBeforePlaying = true;
+    int channel = 0;
+    BriskIntStack loopChannelList;
+    float pan = 0;
+    int loop = 0;
+};
+
+// Bank keys are upper case. Entries live until the program ends; one replaced by a later load
+// keeps existing (with its picture released) so that anybody still holding it draws nothing
+// instead of reading freed memory.
+class ImageBank {
+  public:
+    ImageBank();
+
+    // The entry under `name` upper-cased; raises "Image 'KEY' not found in the ImageBank" when
+    // there is none, or when it waits for its screen to start.
+    GameImage* Find(const std::string& name);
+    GameImage* Load3(const std::string& file, const std::string& nameOverride = "", bool midhandle = false,
+                     bool ignoreCache = false, bool readPixels = false, int maskRed = 0, int maskGreen = 0,
+                     int maskBlue = 0, bool preLoad = false, const std::string& screenName = "");
+    GameImage* LoadAnim2(const std::string& file, int w, int h, int frames,
+                         const platform::ImagePtr& image = nullptr, bool midhandle = false,
+                         bool ignoreCache = false, const std::string& nameOverride = "",
+                         bool readPixels = false, int maskRed = 0, int maskGreen = 0, int maskBlue = 0,
+                         bool preLoad = false, const std::string& screenName = "");
+    // The whole text of path + file; an empty text raises "Error loading Atlas " + path + file.
+    std::string LoadAtlasString(const std::string& file);
+    // Stores the page under "_briskAtlas_" + the file's upper-cased base name and returns that key.
+    std::string SaveAtlasToBank(const platform::ImagePtr& image, const std::string& file);
+    void LoadSparrowAtlas(const std::string& file, bool midhandle, bool readPixels, int maskRed,
+                          int maskGreen, int maskBlue);
+    void LoadLibGdxAtlas(const std::string& file, bool midhandle, bool readPixels, int maskRed, int maskGreen,
+                         int maskBlue);
+    void LoadJsonAtlas(const std::string& file, bool midhandle, bool readPixels, int maskRed, int maskGreen,
+                       int maskBlue);
+    // format 0 XML, 1 text, 2 JSON; any other raises the runtime error "Invalid atlas format".
+    void LoadAtlas(const std::string& file, int format, bool midhandle = false, bool readPixels = false,
+                   int maskRed = 0, int maskGreen = 0, int maskBlue = 0);
+
+    // The map lookup itself: no upper-casing, null when missing.
+    GameImage* Get(const std::string& key) const;
+    bool Contains(const std::string& key) const { return map.count(key) != 0; }
+    // Stores under `key`, replacing (and retiring) an earlier entry.
+    GameImage* Set(const std::string& key, std::unique_ptr<GameImage> entry);
+    // Loads every entry that waits for the screen of that name (compared upper-cased). Entries stay
+    // screen-owned, so each later start of such a screen loads them again.
+    void LoadPreloaded(const std::string& screenName);
+
+    std::string path = "graphics/";
+    std::map<std::string, std::unique_ptr<GameImage>> map;
+
+  private:
+    // Builds one region of an atlas page into the bank.
+    void AddRegion(const platform::ImagePtr& page, const std::string& atlasKey, const std::string& file,
+                   const std::string& regionName, int x, int y, int w, int h, bool midhandle, bool readPixels,
+                   int maskRed, int maskGreen, int maskBlue);
+    platform::ImagePtr LoadAtlasPage(const std::string& page);
+
+    std::vector<std::unique_ptr<GameImage>> retired;
+};
+
+class SoundBank {
+  public:
+    SoundBank();
+
+    // The entry under `name` upper-cased; raises "Sound 'KEY' not found in the SoundBank".
+    GameSound* Find(const std::string& name);
+    GameSound* Load5(const std::string& file, const std::string& nameOverride = "", bool ignoreCache = false,
+                     int soundDelay = 0, bool preLoad = false, const std::string& screenName = "");
+
+    GameSound* Get(const std::string& key) const;
+    bool Contains(const std::string& key) const { return map.count(key) != 0; }
+    void LoadPreloaded(const std::string& screenName);
+
+    static std::string path;
+    std::map<std::string, std::unique_ptr<GameSound>> map;
+
+  private:
+    std::vector<std::unique_ptr<GameSound>> retired;
+};
+
+// The 32 sound channels: a cursor and one state per channel (0 free, 1 reserved by a loop).
+class SoundPlayer {
+  public:
+    // The channel the sound plays on, or -1 when no channel could be had.
+    static int PlayFx(const platform::SamplePtr& sound, float pan, float rate, float volume, int loop,
+                      int playChannel);
+    static void PlayerStopChannel(int number);
+
+    static int channel;
+    static int channels[platform::kSoundChannels];
+};
+
+// Gives the banks' class-level values their initial state (program start, and every test).
+void InitBankGlobals();
+
+// The upper case of a key, byte by byte.
+std::string UpperKey(const std::string& text);
