@@ -327,13 +327,14 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     EXPECT_EQ(saved, Profile::saveData->ToString());
 
     // A file-size limit smaller than the state: the write fails with one line instead of ending
-    // the game, and the old save stays as it was.
+    // the game, and the old save, damaged, stays in its place (it goes aside only for a whole one).
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;
     small.rlim_cur = 512;
     ASSERT_GT(saved.size(), small.rlim_cur);
-    Profile::SetGlobalFlagInt("MusicVolume", 14);
+    std::ofstream(folder + "/.vantlestate") << cut;
+    Profile::Load();
     testing::internal::CaptureStdout();
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Profile::Save(1);
@@ -341,8 +342,9 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(ReadFile(folder + "/.vantlestate"), saved);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/.vantlestate.tmp"));
+    EXPECT_EQ(ReadFile(folder + "/.vantlestate"), cut);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary is left";
     ASSERT_TRUE(h.Step());
 }
 
