@@ -187,7 +187,7 @@ class SaveData {
 
     // 1 when the last FromString met text that the writer could not have made (a wrong version,
     // a cut or unknown record, missing records, stray bytes, control codes in a flag, a hero name
-    // longer than can be typed): some of it may have been lost.
+    // longer than can be typed, an act the story never reaches): some of it may have been lost.
     int loadDamaged = 0;
 
   private:

@@ -241,6 +241,12 @@ TEST(DamagedSave, TheGameLoadsWhatItCanPlaysItKeepsTheFileAsideAndSavesAWholeSta
             EXPECT_EQ(Profile::saveData->GetFlagString(0, "PowerUp.Attribute.Strength"), "2");
             EXPECT_TRUE(once("bytes the game never writes")) << said;
         }
+        // An act no story reaches would show act cards for ever: it is left out.
+        if (damage.what == "numbers at their edges") {
+            EXPECT_TRUE(damaged && once("act(s) the story never reaches")) << said;
+            for (int slot = 0; slot < 3; ++slot)
+                EXPECT_LE(Profile::saveData->GetFlagInt(slot, "Flag.Act"), 6);
+        }
         // A name no player could have typed is cut to what the creation screen takes.
         if (damage.what == "a 1 MB hero name") {
             EXPECT_TRUE(damaged);
