@@ -152,7 +152,8 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     ASSERT_TRUE(platform::SaveState("v0|first") && platform::FinishStateWrites());
     ASSERT_TRUE(platform::ClaimUserFolder());
     const auto second = harness::InChild([&] {
-        return std::to_string(platform::RunProgram([] { platform::SaveState("v0|second"); }, nullptr, o));
+        return std::to_string(platform::RunProgram(
+            nullptr, [] { platform::SaveState("v0|second"); }, o));
     });
     platform::ReleaseUserFolder();
     EXPECT_EQ(second.result, "1");
