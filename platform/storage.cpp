@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -384,6 +385,29 @@ int& FolderLock() {
     return fd;
 }
 
+// A save cut short (the game killed mid-write, the machine off) leaves its temporary file, under
+// a name of the form "<file>.tmp.<pid>.<n>". Only the copy that owns the folder sweeps them, so
+// no write still under way is touched.
+void SweepLeftoverTemporaries(const std::string& folder) {
+    std::error_code error;
+    namespace fs = std::filesystem;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        const size_t tmp = name.rfind(".tmp.");
+        if (tmp == std::string::npos || tmp == 0) continue;
+        const std::string tail = name.substr(tmp + 5);
+        const size_t dot = tail.find('.');
+        const auto digits = [](const std::string& s) {
+            return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(tail.substr(0, dot)) || !digits(tail.substr(dot + 1)))
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) ::unlink(entry.path().c_str());
+    }
+}
+
 }  // namespace
 
 bool ClaimUserFolder() {
@@ -402,6 +426,7 @@ bool ClaimUserFolder() {
         return !taken;
     }
     FolderLock() = fd;
+    SweepLeftoverTemporaries(folder);
     return true;
 }
 

@@ -150,7 +150,13 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     });
     EXPECT_EQ(closed.result, "nnn") << "the standard streams on /dev/null";
     ASSERT_TRUE(platform::SaveState("v0|first") && platform::FinishStateWrites());
+    const std::string leftover = platform::StateFilePath() + ".tmp.4242.7",
+                      kept = platform::StateFilePath() + ".tmp";
+    std::ofstream(leftover) << "v0|cut";
+    std::ofstream(kept) << "a player's own";
     ASSERT_TRUE(platform::ClaimUserFolder());
+    EXPECT_FALSE(fs::exists(leftover)) << "the owner sweeps what a killed save left";
+    EXPECT_TRUE(fs::exists(kept));
     const auto second = harness::InChild([&] {
         return std::to_string(platform::RunProgram(
             nullptr, [] { platform::SaveState("v0|second"); }, o));
