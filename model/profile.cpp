@@ -280,20 +280,24 @@ std::string FreeAsideName() {
 }  // namespace
 
 int Profile::Save(int noUpload) {
-    if (damagedStatePending != 0) {
+    std::string aside;
+    if (damagedStatePending != 0 && platform::StateFileExists()) {
         // What could not be read may still be recovered by hand; the new state must not be the
-        // thing that destroys it.
-        if (platform::StateFileExists()) {
-            const std::string aside = FreeAsideName();
-            if (aside.empty() || !platform::SetStateFileAside(aside)) {
-                platform::PrintLine("The damaged save state could not be kept aside; not saving over it.");
-                return 0;
-            }
+        // thing that destroys it. It is kept aside once the new state is whole on the disk, so a
+        // save that fails or is cut short leaves it where it was.
+        aside = FreeAsideName();
+        if (aside.empty()) {
+            platform::PrintLine("The damaged save state could not be kept aside; not saving over it.");
+            return 0;
+        }
+    }
+    const bool saving = platform::SaveState(saveData->ToString(), aside);
+    if (saving && damagedStatePending != 0 && platform::FinishStateWrites()) {
+        if (!aside.empty()) {
             platform::PrintLine("The damaged save state was kept as " + platform::UserFolder() + "/" + aside);
         }
         damagedStatePending = 0;
     }
-    platform::SaveState(saveData->ToString());
     if (noUpload == 0 && uploadsEnabled != 0 && uploadTimer >= 60000.0f) {
         if (!services.postUpdate.Empty()) {
             services.postUpdate.Run(std::to_string(GetFlagInt("Flag.Act")),

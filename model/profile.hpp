@@ -118,15 +118,17 @@ class Profile {
     static int uploadsEnabled;
     // Set while a dungeon runs: attribute, resource and skill changes go to "Dungeon." keys.
     static int dungeonMode;
-    // Set by a load that met a state it could not fully read; the damaged file is moved aside
+    // Set by a load that met a state it could not fully read; the damaged file is kept aside
     // as ".vantlestate.bad" (or, while an older one is kept there, the first free of
-    // ".vantlestate.bad2" to ".vantlestate.bad9"; with all taken the oldest makes room) before
-    // the next save replaces it.
+    // ".vantlestate.bad2" to ".vantlestate.bad9"; with all taken the oldest makes room) by the
+    // first save that lands in its place.
     static int damagedStatePending;
 
     // The longest hero name the creation screen lets a player type; a name loaded from a save is
     // held to it as well.
     static constexpr size_t kMaxNameLength = 17;
+    // The story's last act, the epilogue ("Flag.Act" and "Flag.ActShow" run from 0 to it).
+    static constexpr int kLastAct = 6;
 
     static const std::array<int, 12> daysInMonth;
     static const std::array<const char*, 17> rankTitles;
@@ -185,7 +187,7 @@ class SaveData {
 
     // 1 when the last FromString met text that the writer could not have made (a wrong version,
     // a cut or unknown record, missing records, stray bytes, control codes in a flag, a hero name
-    // longer than can be typed): some of it may have been lost.
+    // longer than can be typed, an act the story never reaches): some of it may have been lost.
     int loadDamaged = 0;
 
   private:

@@ -6,16 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/strings.hpp"
 #include "model/flaglist.hpp"
 #include "model/profile.hpp"
 #include "platform/app.hpp"
 
 namespace {
 
+// Holds one pair of a record to what the loader takes (below).
+bool MakeReadable(std::string& name, std::string& value, bool slot, bool& changed);
+
 // Writes the pairs of one list. The format has no escaping, so a "|" would shift every pair after
 // it (or forge a record): it is dropped from what is written, and so is a pair whose name or value
 // is left empty, since an empty token ends the record.
-void AppendFlags(std::string& out, const FlagList& list, int& stripped) {
+void AppendFlags(std::string& out, const FlagList& list, bool slot, int& stripped, int& altered) {
     bool first = true;
     for (const FlagItem* item : list) {
         if (item == nullptr) continue;
@@ -26,7 +30,10 @@ void AppendFlags(std::string& out, const FlagList& list, int& stripped) {
             std::erase(value, '|');
             ++stripped;
         }
-        if (name.empty() || value.empty()) continue;
+        bool changed = false;
+        const bool readable = MakeReadable(name, value, slot, changed);
+        altered += changed ? 1 : 0;
+        if (!readable || name.empty() || value.empty()) continue;
         if (!first) out += '|';
         first = false;
         out += name;
@@ -35,10 +42,14 @@ void AppendFlags(std::string& out, const FlagList& list, int& stripped) {
     }
 }
 
-void ReportStripped(int stripped) {
+void ReportStripped(int stripped, int altered) {
     if (stripped > 0) {
         platform::PrintLine("Save state: removed \"|\" from " + std::to_string(stripped) +
                             " flag name(s) or value(s)");
+    }
+    if (altered > 0) {
+        platform::PrintLine("Save state: masked, cut or left out " + std::to_string(altered) +
+                            " flag(s) that no save holds as they were");
     }
 }
 
@@ -83,24 +94,68 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// Flag names come from the data files only: plain text, read a byte per character, so ASCII,
-// UTF-8 or Latin-1, and never a control code. A name that is no UTF-8 can only be Latin-1, where
-// the bytes 0x80 to 0x9F are control codes too.
-bool WrittenName(std::string_view name) {
-    bool highControl = false;
-    for (char c : name) {
+// The bytes a save holds. Flag names come from the data files only: plain text, read a byte per
+// character, so ASCII, UTF-8 or Latin-1, and never a control code; a name that is no UTF-8 can
+// only be Latin-1, where the bytes 0x80 to 0x9F are control codes too. Values are numbers, texts
+// from the data files, the typed hero name (letters, digits and a few marks) and the statistics
+// id, which is kept free of control codes but may hold any byte above. The loader takes a pair
+// only when this rule takes both its texts; the writer masks what it refuses, so nothing it
+// writes reads back as damage.
+class ByteRule {
+  public:
+    ByteRule(std::string_view text, bool name)
+        : latin1_(name &&
+                  std::any_of(text.begin(), text.end(),
+                              [](char c) {
+                                  const auto code = static_cast<unsigned char>(c);
+                                  return code >= 0x80 && code <= 0x9F;
+                              }) &&
+                  !IsUtf8(text)) {}
+    bool Refuses(char c) const {
         const auto code = static_cast<unsigned char>(c);
-        if (IsControl(code)) return false;
-        if (code >= 0x80 && code <= 0x9F) highControl = true;
+        return IsControl(code) || (latin1_ && code >= 0x80 && code <= 0x9F);
     }
-    return !highControl || IsUtf8(name);
+    bool Takes(std::string_view text) const {
+        return std::none_of(text.begin(), text.end(), [this](char c) { return Refuses(c); });
+    }
+
+  private:
+    bool latin1_;
+};
+
+bool Takes(std::string_view text, bool name) {
+    return ByteRule(text, name).Takes(text);
 }
 
-// Values are numbers, texts from the data files, the typed hero name (letters, digits and a few
-// marks) and the statistics id, which is kept free of control codes but may hold any byte above.
-bool WrittenValue(std::string_view value) {
-    return std::none_of(value.begin(), value.end(),
-                        [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+// The acts run from the first card to the epilogue; 0 is a hero who has seen none. A stored act
+// beyond them would show one act card after another for ever.
+bool ActOutOfReach(std::string_view name, std::string_view value) {
+    if (name != "Flag.Act" && name != "Flag.ActShow") return false;
+    const int act = StringToIntSaturating(value);
+    return act < 0 || act > Profile::kLastAct;
+}
+
+// Holds one pair of a record to what the loader takes: bytes it refuses become "?", a hero's name
+// is cut to what can be typed. False when the pair cannot be written at all (an act the story
+// never reaches, which no mask makes right); `changed` is set when it was altered.
+bool MakeReadable(std::string& name, std::string& value, bool slot, bool& changed) {
+    for (std::string* text : {&name, &value}) {
+        const ByteRule rule(*text, text == &name);
+        for (char& c : *text) {
+            if (rule.Refuses(c)) {
+                c = '?';
+                changed = true;
+            }
+        }
+    }
+    if (!slot) return true;
+    if (name == "Name" && value.size() > Profile::kMaxNameLength) {
+        value.resize(Profile::kMaxNameLength);
+        changed = true;
+    }
+    if (!ActOutOfReach(name, value)) return true;
+    changed = true;
+    return false;
 }
 
 }  // namespace
@@ -116,25 +171,25 @@ int SaveData::PadProfiles() {
 
 std::string SaveData::FlagsToString(const FlagList& list) const {
     std::string out;
-    int stripped = 0;
-    AppendFlags(out, list, stripped);
-    ReportStripped(stripped);
+    int stripped = 0, altered = 0;
+    AppendFlags(out, list, false, stripped, altered);
+    ReportStripped(stripped, altered);
     return out;
 }
 
 std::string SaveData::ToString() const {
-    int stripped = 0;
+    int stripped = 0, altered = 0;
     std::string out = "v0|G|";
-    AppendFlags(out, Profile::globalFlags, stripped);
+    AppendFlags(out, Profile::globalFlags, false, stripped, altered);
     out += "||";
     for (int i = 0; i < Profiles.Size(); ++i) {
         const SlotList& stored = Profiles.Get2(i);
         const FlagList* list = i == Profile::currentSlot ? Profile::slotFlags.get() : stored.get();
         out += "P|";
-        if (list != nullptr) AppendFlags(out, *list, stripped);
+        if (list != nullptr) AppendFlags(out, *list, true, stripped, altered);
         out += "||";
     }
-    ReportStripped(stripped);
+    ReportStripped(stripped, altered);
     return out;
 }
 
@@ -161,6 +216,7 @@ int SaveData::FromString(const std::string& text) {
     std::string pendingName;
     int unwritten = 0;
     int longNames = 0;
+    int outOfReach = 0;
 
     size_t start = 0;
     for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
@@ -210,12 +266,18 @@ int SaveData::FromString(const std::string& text) {
                 loadDamaged = 1;
             } else if (record != Record::kOther) {
                 std::string_view value = token;
-                if (!WrittenName(pendingName) || !WrittenValue(value)) {
+                if (!Takes(pendingName, true) || !Takes(value, false)) {
                     // Noise where pairs were (a block of the file overwritten, say) can take the
                     // place of whole pairs without moving a separator: left out, it is not
                     // carried into the next save, and the file is kept aside.
                     value = {};
                     ++unwritten;
+                    loadDamaged = 1;
+                } else if (record == Record::kSlot && ActOutOfReach(pendingName, value)) {
+                    // Read as it is, it would hold the hero among act cards for ever; left out,
+                    // the story starts over from the first card.
+                    value = {};
+                    ++outOfReach;
                     loadDamaged = 1;
                 } else if (record == Record::kSlot && pendingName == "Name" &&
                            value.size() > Profile::kMaxNameLength) {
@@ -238,6 +300,10 @@ int SaveData::FromString(const std::string& text) {
     if (unwritten > 0) {
         platform::PrintLine("Save state: left out " + std::to_string(unwritten) +
                             " flag(s) holding bytes the game never writes");
+    }
+    if (outOfReach > 0) {
+        platform::PrintLine("Save state: left out " + std::to_string(outOfReach) +
+                            " act(s) the story never reaches");
     }
     if (longNames > 0) {
         platform::PrintLine("Save state: cut " + std::to_string(longNames) + " hero name(s) to " +

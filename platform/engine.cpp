@@ -1,6 +1,10 @@
 // The program's start, the frame loop, the uncaught-error report and the driven mode.
 #include "platform/engine.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,29 @@ namespace {
 std::string savedDataRoot;
 bool dataRootReplaced = false;
 bool appDataReplaced = false;
+
+// A hang-up (the terminal the game runs from has closed) waiting for the next frame, and whether
+// this run took the signal over.
+volatile std::sig_atomic_t hungUp = 0;
+bool hangUpTaken = false;
+
+void OnHangUp(int) {
+    hungUp = 1;
+}
+
+// A program started with its standard input, output or error closed hands those numbers to the
+// next files it opens, and its lines then land in them: the display's connection, a save being
+// written. Each closed one is opened on /dev/null before anything else is.
+void KeepStandardStreamsOpen() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null > fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
 
 // The end of a run by an error nobody caught: graphics close, the pointer comes back, the user
 // sees the text, standard output gets the details, and the status says it failed.
@@ -141,6 +168,18 @@ bool StartEngine(const EngineOptions& options, bool driven) {
     // Past a file-size limit (ulimit -f) the kernel would end the game by a signal in the middle
     // of a save; ignored, the write fails with an error instead and the old state stays.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader of the game's lines that has gone (`brallwick | head -n1`) costs only the lines.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The terminal closing ends the game as a termination request does, saving what was played;
+    // a hang-up ignored on purpose (nohup) stays ignored.
+    hungUp = 0;
+    struct sigaction hangUp {};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler == SIG_DFL) {
+        hangUp.sa_handler = OnHangUp;
+        sigemptyset(&hangUp.sa_mask);
+        hangUp.sa_flags = SA_RESTART;
+        hangUpTaken = ::sigaction(SIGHUP, &hangUp, nullptr) == 0;
+    }
     e.up = true;
     e.running = true;
     AudioInit(!e.options.headless);
@@ -150,8 +189,12 @@ bool StartEngine(const EngineOptions& options, bool driven) {
 void StopEngine() {
     Engine& e = E();
     if (!e.up) return;
-    // A save still on its way to the disk lands before the program goes.
+    // A save still on its way to the disk lands before the program goes, and only then may another
+    // copy have the folder.
     FinishStateWrites();
+    ReleaseUserFolder();
+    if (hangUpTaken) std::signal(SIGHUP, SIG_DFL);
+    hangUpTaken = false;
     AudioShutdown();
     detail::StopDecodingAhead();
     detail::CloseGraphics();
@@ -210,6 +253,10 @@ void Resume(App& app) {
 void DrainEvents(App& app) {
     Engine& e = E();
     detail::BeginInputDrain();
+    if (hungUp) {
+        hungUp = 0;
+        e.quitRequested = true;
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) {
@@ -259,8 +306,9 @@ void Iterate() {
         } else {
             DrainEvents(*app);
             if (e.quitRequested) {
-                // Closing the window, or a termination signal (SDL turns both into a quit), is
-                // the game's close request: its handler saves what was played, then the run ends.
+                // Closing the window, a termination signal (SDL turns both into a quit) or a
+                // hang-up is the game's close request: its handler saves what was played, then
+                // the run ends.
                 e.quitRequested = false;
                 app->OnClose();
                 e.running = false;
@@ -322,15 +370,26 @@ bool QuitPending() {
     // A termination signal reaches the event queue only when the events are pumped. Whatever
     // else comes stays queued for the next drain.
     SDL_PumpEvents();
-    return e.quitRequested || SDL_HasEvent(SDL_QUIT);
+    return e.quitRequested || hungUp || SDL_HasEvent(SDL_QUIT);
 }
 
 }  // namespace detail
 
 int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& options) {
+    KeepStandardStreamsOpen();
     if (!StartEngine(options, false)) return 1;
     Engine& e = E();
-    if (RunStartup(initGlobals, runMain)) RunPaced(-1);
+    if (!ClaimUserFolder()) {
+        // Two copies on one save would each write over what the other played; the one already
+        // running keeps it.
+        const std::string text = std::string(kGameFolderName) + " is already running on the save in " +
+                                 UserFolder() + "; this copy ends and leaves it as it is.";
+        PrintLine(text);
+        NotifyUser(text, true);
+        e.exitStatus = 1;
+    } else if (RunStartup(initGlobals, runMain)) {
+        RunPaced(-1);
+    }
     const int status = e.exitStatus;
     StopEngine();
     return status;

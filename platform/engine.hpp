@@ -17,9 +17,10 @@ struct EngineOptions {
 };
 
 // The program: creates the engine, sets the title "Brallwick - Quellfast", runs initGlobals and
-// runMain inside one guard, then the frame loop until the window closes or the program ends.
-// Returns the exit status (0 for a normal end or EndApp, 1 for an uncaught error or a failed
-// graphics mode).
+// runMain inside one guard, then the frame loop until the window closes or the program ends. The
+// per-user folder is the run's own while it runs: with another copy running on it, this one says
+// so and ends before anything else. Returns the exit status (0 for a normal end or EndApp, 1 for
+// an uncaught error, a failed graphics mode or another copy on the folder).
 int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& options);
 
 // Driven mode: the same start-up and frame body, stepped by the caller without sleeping.

@@ -2,10 +2,13 @@
 #include "platform/storage.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -107,22 +110,39 @@ bool WriteAll(int fd, const std::string& bytes) {
 // disk or a crash leaves the previous file whole.
 struct Replacement {
     std::string file, temp, folder;
+    // When not empty: the file being replaced is kept under this name in the same folder.
+    std::string aside;
     int fd = -1;
 };
 
-// Creates the temporary file for replacing `file`. Whatever an earlier run left at its name is
-// removed first, and the file is made afresh, never through a link (the bytes would land in the
-// link's target) nor by opening what is there (a pipe would hold the game until it had a reader).
-// False with errno set when it cannot be made.
+// Creates the temporary file for replacing `file`. Each write makes one of its own, under a name
+// no other write uses, so whatever sits at another name (an earlier run's leftover, a folder, a
+// second copy of the game writing at the same moment) neither blocks the save nor is removed by
+// it. The file is made afresh, never through a link (the bytes would land in the link's target)
+// nor by opening what is there (a pipe would hold the game until it had a reader). False with
+// errno set when it cannot be made.
 bool BeginReplacement(const std::string& file, Replacement& out) {
+    static std::atomic<unsigned> writes{0};
     out.file = file;
-    out.temp = file + ".tmp";
     const size_t slash = file.rfind('/');
     out.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    ::unlink(out.temp.c_str());
-    out.fd =
-        ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    for (int tries = 0; tries < 100; ++tries) {
+        out.temp = file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(writes++);
+        out.fd =
+            ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (out.fd >= 0 || errno != EEXIST) break;
+    }
     return out.fd >= 0;
+}
+
+// Gives the file about to be replaced the name `aside` as well, so it is never missing: a hard
+// link, or where the file system has none, a rename just before the new file takes its place.
+// A file that is no longer there has nothing to keep.
+bool KeepAside(const Replacement& r) {
+    const std::string aside = r.folder + "/" + r.aside;
+    if (::link(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT) return true;
+    if (errno == EEXIST) return false;
+    return ::rename(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT;
 }
 
 // Writes the bytes to the temporary file, syncs it and renames it over the file, then syncs the
@@ -137,6 +157,7 @@ bool FinishReplacement(const Replacement& r, const std::string& bytes, std::stri
     const bool written = WriteAll(r.fd, bytes) && ::fsync(r.fd) == 0;
     const int error = errno;
     if (::close(r.fd) != 0 || !written) return fail("cannot write", written ? errno : error);
+    if (!r.aside.empty() && !KeepAside(r)) return fail("cannot keep the file it replaces aside", errno);
     if (::rename(r.temp.c_str(), r.file.c_str()) != 0) return fail("cannot replace the file", errno);
     if (const int dir = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
@@ -311,20 +332,46 @@ std::string ResolveWorkingPath(const std::string& path) {
     return Resolve(MapPath(path));
 }
 
+namespace {
+
+// The home folder as the user database has it, for a run without HOME; "" when it names none.
+std::string UserDatabaseHome() {
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+// A folder other than the README's is said once, so a player can find the save.
+void SayWhereTheSaveLives(const std::string& folder, const char* why) {
+    static std::string said;
+    if (said == folder) return;
+    said = folder;
+    PrintLine("The save lives in " + folder + "/" + kGameFolderName + "/.vantlestate (" + why + ")");
+}
+
+}  // namespace
+
 std::string AppDataFolder() {
     std::string folder = AppDataOverride();
     if (folder.empty()) {
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
         if (const char* env = std::getenv("BRALLWICK_APPDATA"); env && *env) {
             folder = env;
-        } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/') {
-            folder = xdg;
+        } else {
+            if (xdg && xdg[0] == '/') {
+                folder = xdg;
+            } else {
+                const std::string base = home && *home ? home : UserDatabaseHome();
+                folder = base.empty() ? "." : base + "/.config";
+                if (xdg && *xdg) {
+                    SayWhereTheSaveLives(folder, "XDG_CONFIG_HOME is not an absolute path");
+                } else if (!home || !*home) {
+                    SayWhereTheSaveLives(folder,
+                                         base.empty() ? "no home folder is known" : "HOME is not set");
+                }
+            }
             // The configuration folder may not exist yet on a fresh account; it is ours to create.
             if (!IsDir(folder)) ::mkdir(folder.c_str(), 0700);
-        } else if (const char* home = std::getenv("HOME"); home && *home) {
-            folder = std::string(home) + "/.config";
-            if (!IsDir(folder)) ::mkdir(folder.c_str(), 0700);
-        } else {
-            folder.assign(1, '.');
         }
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -343,11 +390,75 @@ bool MakeDirectory(const std::string& path) {
     if (path.empty()) return false;
     const std::string target = Resolve(MapPath(path));
     if (::mkdir(target.c_str(), 0755) == 0) return true;
-    return IsDir(target);
+    // The caller tells why the folder is not there; the look that follows must not change it.
+    const int error = errno;
+    if (IsDir(target)) return true;
+    errno = error;
+    return false;
 }
 
 std::string StateFilePath() {
     return UserFolder() + "/.vantlestate";
+}
+
+namespace {
+
+// The open lock file while this run owns the per-user folder; -1 otherwise.
+int& FolderLock() {
+    static int fd = -1;
+    return fd;
+}
+
+// A save cut short (the game killed mid-write, the machine off) leaves its temporary file, under
+// a name of the form "<file>.tmp.<pid>.<n>". Only the copy that owns the folder sweeps them, so
+// no write still under way is touched.
+void SweepLeftoverTemporaries(const std::string& folder) {
+    std::error_code error;
+    namespace fs = std::filesystem;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        const size_t tmp = name.rfind(".tmp.");
+        if (tmp == std::string::npos || tmp == 0) continue;
+        const std::string tail = name.substr(tmp + 5);
+        const size_t dot = tail.find('.');
+        const auto digits = [](const std::string& s) {
+            return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dot == std::string::npos || !digits(tail.substr(0, dot)) || !digits(tail.substr(dot + 1)))
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) ::unlink(entry.path().c_str());
+    }
+}
+
+}  // namespace
+
+bool ClaimUserFolder() {
+    ReleaseUserFolder();
+    const std::string folder = UserFolder();
+    MakeDirectory(folder);
+    const std::string lock = folder + "/.vantlestate.lock";
+    const int fd =
+        ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // Where no lock can be had (a read-only folder, a file system without locks) the game runs as
+    // it always did: a copy is refused only when another one holds the folder.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    FolderLock() = fd;
+    SweepLeftoverTemporaries(folder);
+    return true;
+}
+
+void ReleaseUserFolder() {
+    // Closing gives the lock back; the lock file stays, since removing it could let two copies
+    // each lock a file of their own under that name.
+    if (FolderLock() >= 0) ::close(FolderLock());
+    FolderLock() = -1;
 }
 
 namespace {
@@ -365,19 +476,23 @@ class StateWrite {
 
     void Start(Replacement replacement, std::string state) {
         Wait();
-        worker_ = std::thread([replacement = std::move(replacement), state = std::move(state)] {
+        landed_ = false;
+        worker_ = std::thread([this, replacement = std::move(replacement), state = std::move(state)] {
             std::string failure;
-            if (!FinishReplacement(replacement, state, failure))
-                PrintLine("Error saving state to " + replacement.file + ": " + failure);
+            landed_ = FinishReplacement(replacement, state, failure);
+            if (!landed_) PrintLine("Error saving state to " + replacement.file + ": " + failure);
         });
     }
 
-    void Wait() {
+    // Whether the last save is in place.
+    bool Wait() {
         if (worker_.joinable()) worker_.join();
+        return landed_;
     }
 
   private:
     std::thread worker_;
+    bool landed_ = true;
 };
 
 StateWrite& PendingWrite() {
@@ -387,11 +502,11 @@ StateWrite& PendingWrite() {
 
 }  // namespace
 
-void FinishStateWrites() {
-    PendingWrite().Wait();
+bool FinishStateWrites() {
+    return PendingWrite().Wait();
 }
 
-bool SaveState(const std::string& state) {
+bool SaveState(const std::string& state, const std::string& keepAside) {
     FinishStateWrites();
     const std::string folder = UserFolder();
     const std::string file = StateFilePath();
@@ -403,6 +518,7 @@ bool SaveState(const std::string& state) {
     if (!MakeDirectory(folder)) return fail("cannot create the folder");
     Replacement replacement;
     if (!BeginReplacement(file, replacement)) return fail("cannot create the temporary file");
+    replacement.aside = keepAside;
     PendingWrite().Start(std::move(replacement), state);
     return true;
 }
@@ -439,18 +555,6 @@ bool StateFileExists() {
     // Whatever sits in the state's place counts: what cannot be read as a state is kept aside.
     struct stat st {};
     return ::lstat(StateFilePath().c_str(), &st) == 0;
-}
-
-bool SetStateFileAside(const std::string& fileName) {
-    if (fileName.empty() || fileName.find('/') != std::string::npos) return false;
-    FinishStateWrites();
-    const std::string target = UserFolder() + "/" + fileName;
-    if (::rename(StateFilePath().c_str(), target.c_str()) != 0) {
-        PrintLine("Error moving the state file to " + target + ": " + std::strerror(errno));
-        return false;
-    }
-    // The save that follows flushes the folder, and this move with it.
-    return true;
 }
 
 std::unique_ptr<FileStream> OpenFileForRead(const std::string& path) {

@@ -60,23 +60,32 @@ std::string DiskPath(const std::string& path);
 bool DataFileExists(const std::string& path);
 
 // The per-user application-data folder (XDG on Linux; BRALLWICK_APPDATA overrides it), and the
-// game's own folder inside it.
+// game's own folder inside it. Without HOME the home folder is the user database's; a folder
+// other than $XDG_CONFIG_HOME or ~/.config is told in one line.
 std::string AppDataFolder();
 void SetAppDataFolder(const std::string& folder);  // tests
 std::string UserFolder();
 // Creates one folder level, never its parents. True when it exists afterwards.
 bool MakeDirectory(const std::string& path);
 
+// Makes the per-user folder this run's own for as long as it runs (until ReleaseUserFolder): a
+// second copy of the game on the same folder would write over what the first one played. False
+// only when another running copy holds it; where no claim can be made the run goes on as before.
+bool ClaimUserFolder();
+void ReleaseUserFolder();
+
 // The one save-state string. Written byte for byte through a temporary file and a rename, so a
-// failed save leaves the previous state whole; the temporary file is made afresh each time, never
-// through whatever an earlier run left at its name (a link, a pipe). An absent or unreadable state loads as
-// "". The save returns once the temporary file is open (false, with a printed line, when it cannot be);
-// writing it to the disk and the rename finish beside the game (a failure there prints its line),
-// and every other state operation here, and the end of the program, wait for them.
-bool SaveState(const std::string& state);
-// Waits until the last save is in place. Code that reads the state file by other means first
-// calls this.
-void FinishStateWrites();
+// failed save leaves the previous state whole; each save makes a temporary file of its own, never
+// through whatever sits at another name (a link, a pipe, a folder). An absent or unreadable state
+// loads as "". The save returns once the temporary file is open (false, with a printed line, when
+// it cannot be); writing it to the disk and the rename finish beside the game (a failure there
+// prints its line), and every other state operation here, and the end of the program, wait for
+// them. With `keepAside` (a file name in the same folder) the state file being replaced is kept
+// under that name too, once the new state is whole on the disk; a failed save keeps neither.
+bool SaveState(const std::string& state, const std::string& keepAside = "");
+// Waits until the last save is in place, and says whether it got there. Code that reads the state
+// file by other means first calls this.
+bool FinishStateWrites();
 // The state file's bytes; "" when there is none. Only a plain file of sane size is read: anything
 // else in its place (a pipe, a device, a folder, a file of many megabytes) reads as "" with one
 // printed line, and StateFileExists still says something is there.
@@ -85,16 +94,13 @@ std::string StateFilePath();
 // Whether anything at all is in the state file's place (an empty or unreadable one loads as ""
 // just like a missing one).
 bool StateFileExists();
-// Moves the state file aside to `fileName` in the same folder (replacing an older one of that
-// name), so that a state the game could not read survives the next save. False when it cannot.
-bool SetStateFileAside(const std::string& fileName);
 
 // One-line files (the statistics id). A file is read whole by the rule above, and only a plain one
 // of at most 64 KB: anything else in its place opens as nothing, with one line naming it. Lines
 // written reach the disk when the stream closes, the way the save state does: a failed write leaves
 // the previous file whole and prints one line naming it.
 class FileStream {
-public:
+  public:
     virtual ~FileStream() = default;
     virtual std::string ReadLine() = 0;  // without its line end; "" at the end
     virtual void WriteLine(const std::string& line) = 0;

@@ -241,6 +241,12 @@ TEST(DamagedSave, TheGameLoadsWhatItCanPlaysItKeepsTheFileAsideAndSavesAWholeSta
             EXPECT_EQ(Profile::saveData->GetFlagString(0, "PowerUp.Attribute.Strength"), "2");
             EXPECT_TRUE(once("bytes the game never writes")) << said;
         }
+        // An act no story reaches would show act cards for ever: it is left out.
+        if (damage.what == "numbers at their edges") {
+            EXPECT_TRUE(damaged && once("act(s) the story never reaches")) << said;
+            for (int slot = 0; slot < 3; ++slot)
+                EXPECT_LE(Profile::saveData->GetFlagInt(slot, "Flag.Act"), 6);
+        }
         // A name no player could have typed is cut to what the creation screen takes.
         if (damage.what == "a 1 MB hero name") {
             EXPECT_TRUE(damaged);
@@ -327,13 +333,14 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     EXPECT_EQ(saved, Profile::saveData->ToString());
 
     // A file-size limit smaller than the state: the write fails with one line instead of ending
-    // the game, and the old save stays as it was.
+    // the game, and the old save, damaged, stays in its place (it goes aside only for a whole one).
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;
     small.rlim_cur = 512;
     ASSERT_GT(saved.size(), small.rlim_cur);
-    Profile::SetGlobalFlagInt("MusicVolume", 14);
+    std::ofstream(folder + "/.vantlestate") << cut;
+    Profile::Load();
     testing::internal::CaptureStdout();
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Profile::Save(1);
@@ -341,8 +348,9 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(ReadFile(folder + "/.vantlestate"), saved);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/.vantlestate.tmp"));
+    EXPECT_EQ(ReadFile(folder + "/.vantlestate"), cut);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary is left";
     ASSERT_TRUE(h.Step());
 }
 

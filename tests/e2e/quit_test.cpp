@@ -4,6 +4,7 @@
 // exit's own clean-up runs under the sanitizers as it does for a player: a use after free or a leak
 // there fails the quit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -238,7 +239,8 @@ std::vector<Place> Places() {
 
 // Runs the game to the place, sets a setting the last save point did not see, quits, and ends the
 // way the program itself ends. Never returns.
-[[noreturn]] void QuitFrom(const Place& place, bool bySignal) {
+[[noreturn]] void QuitFrom(const Place& place, int bySignal) {
+    std::signal(SIGHUP, SIG_DFL);  // as a terminal leaves it, even under nohup
     Harness h;
     if (place.asPlayed) h.OpenAsPlayed();
     if (!h.Start()) Fail("the game did not start: " + h.LastReport());
@@ -259,8 +261,14 @@ std::vector<Place> Places() {
         Fail("not reached (screen \"" + p.ScreenName() + "\", items" + items + "): " + h.LastReport());
     }
     Profile::SetGlobalFlagInt("MusicVolume", 13);
-    if (bySignal) {
-        std::raise(SIGTERM);
+    // The reader of the game's lines has gone (`brallwick | head -n1`) and the save prints one
+    // (it drops a "|"): only that line is lost.
+    int lost[2];
+    if (::pipe(lost) != 0 || ::dup2(lost[1], STDOUT_FILENO) < 0) Fail("no pipe");
+    ::close(lost[0]);
+    Profile::SetGlobalFlagString("Note", "a|b");
+    if (bySignal != 0) {
+        std::raise(bySignal);
     } else {
         h.Quit();
     }
@@ -280,10 +288,10 @@ std::vector<Place> Places() {
 TEST(Quit, FromEveryScreenPopupAndGameSavesWhatWasPlayedAndEndsCleanly) {
     const std::vector<Place> places = Places();
     for (size_t i = 0; i < places.size(); ++i) {
-        // Every third quit comes as a termination signal instead of the window's close.
-        const bool bySignal = i % 3 == 2;
+        // Every third quit comes as a termination signal or a hang-up instead of the window's close.
+        const int bySignal = i % 3 != 2 ? 0 : i % 6 == 2 ? SIGTERM : SIGHUP;
         EXPECT_EXIT(QuitFrom(places[i], bySignal), testing::ExitedWithCode(0), "")
-            << "quit from " << places[i].name << (bySignal ? " by a signal" : "");
+            << "quit from " << places[i].name << (bySignal ? " by signal " + std::to_string(bySignal) : "");
     }
 }
 

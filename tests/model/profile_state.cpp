@@ -20,17 +20,13 @@ std::string ReadBack(const std::string& text) {
     return Profile::saveData->ToString();
 }
 
-// A text of 1..12 bytes of any the game may write: none is a control code or the separator, and
-// a name holds none of 0x80 to 0x9F (the data files are UTF-8 or Latin-1 text).
-std::string RandomText(std::mt19937& rng, bool name = false) {
+// A text of 1..12 bytes of any value: what a save cannot hold as it is, the writer must hold to
+// what the loader takes.
+std::string RandomText(std::mt19937& rng) {
     std::uniform_int_distribution<int> length(1, 12);
-    std::uniform_int_distribution<int> byte(32, 255);
+    std::uniform_int_distribution<int> byte(0, 255);
     std::string s;
-    for (int n = length(rng); n > 0; --n) {
-        int c = byte(rng);
-        if (c == '|' || c == 127 || (name && c >= 0x80 && c <= 0x9F)) c = '!';
-        s.push_back(static_cast<char>(c));
-    }
+    for (int n = length(rng); n > 0; --n) s.push_back(static_cast<char>(byte(rng)));
     return s;
 }
 
@@ -59,12 +55,17 @@ TEST_F(ProfileTest, AnyStoreSurvivesSaveLoadSaveByteForByte) {
     for (int round = 0; round < 20; ++round) {
         InitProfileGlobals();
         Profile::InitGlobal();
-        for (int i = 0; i < 15; ++i) Profile::SetGlobalFlagString(RandomText(rng, true), RandomText(rng));
+        std::string every;
+        for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+        Profile::SetGlobalFlagString(every, every);
+        for (int i = 0; i < 15; ++i) Profile::SetGlobalFlagString(RandomText(rng), RandomText(rng));
         for (int slot = 0; slot < 3; ++slot) {
             Choose(slot);
             const int count = static_cast<int>(rng() % 40);
-            for (int i = 0; i < count; ++i) Profile::SetFlagString(RandomText(rng, true), RandomText(rng));
+            for (int i = 0; i < count; ++i) Profile::SetFlagString(RandomText(rng), RandomText(rng));
             Profile::SetFlagInt("Resource.Money", static_cast<int>(rng()));
+            Profile::SetFlagInt("Flag.Act", static_cast<int>(rng() % 16));
+            Profile::SetFlagString("Name", every.substr(32 * slot, 20));
         }
         // Played or back on the title: the live list is the chosen slot's own list either way.
         if (rng() % 2 == 0) {
@@ -73,8 +74,8 @@ TEST_F(ProfileTest, AnyStoreSurvivesSaveLoadSaveByteForByte) {
             Profile::currentSlot = -1;
         }
         const std::string first = Profile::saveData->ToString();
-        const int busy = FlagItem::PoolInUse();
         const std::string second = ReadBack(first);
+        const int busy = FlagItem::PoolInUse();
         EXPECT_EQ(second, first);
         EXPECT_EQ(Profile::saveData->loadDamaged, 0);
         EXPECT_EQ(ReadBack(second), first);

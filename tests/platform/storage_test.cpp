@@ -1,12 +1,14 @@
 // Data paths, the save state and one-line files.
 #include "platform/storage.hpp"
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +26,8 @@ using testapp::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
+
+long Naming(const std::string& printed, const std::string& what);
 
 // Points the per-user folder at a fresh temporary folder for one test.
 class StorageTest : public ::testing::Test {
@@ -95,19 +99,22 @@ TEST_F(StorageTest, StateRoundTripsEveryByteAndAbsentLoadsEmpty) {
     EXPECT_EQ(platform::LoadState(), all);
     ASSERT_TRUE(platform::SaveState("short"));
     EXPECT_EQ(platform::LoadState(), "short") << "a shorter save leaves nothing of the longer one";
-    EXPECT_FALSE(fs::exists(platform::StateFilePath() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(platform::UserFolder()), {}), 1) << "no temporary left";
 }
 
-TEST_F(StorageTest, FailedSaveKeepsThePreviousStateAndSaysSo) {
-    ASSERT_TRUE(platform::SaveState("v0|precious"));
-    platform::FinishStateWrites();
-    // Something sits where the temporary file must go, so the write cannot happen.
-    fs::create_directory(platform::StateFilePath() + ".tmp");
+TEST_F(StorageTest, StrayFilesBlockNoSaveAndAFailedSaveSaysWhy) {
+    // A folder full of files where an earlier save put its temporary file blocks no save.
+    fs::create_directories(platform::StateFilePath() + ".tmp/kept");
+    ASSERT_TRUE(platform::SaveState("v0|replacement"));
+    EXPECT_EQ(platform::LoadState(), "v0|replacement");
+    // A dangling link in the game folder's place: the line tells what making the folder met.
+    fs::create_directories(dir.path() + "/linked");
+    fs::create_symlink("nowhere", dir.path() + "/linked/" + platform::kGameFolderName);
+    platform::SetAppDataFolder(dir.path() + "/linked");
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(platform::SaveState("v0|replacement"));
+    EXPECT_FALSE(platform::SaveState("v0|lost"));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(platform::LoadState(), "v0|precious");
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(Naming(out, std::strerror(EEXIST)), 1) << out;
 
     // Without the application-data folder the save fails too, and creates no parents.
     platform::SetAppDataFolder(dir.path() + "/absent");
@@ -116,6 +123,48 @@ TEST_F(StorageTest, FailedSaveKeepsThePreviousStateAndSaysSo) {
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(fs::exists(dir.path() + "/absent"));
     EXPECT_EQ(platform::LoadState(), "");
+}
+
+// The program's own start: a copy started with its standard streams closed opens them on
+// /dev/null (the next file it opened took their numbers, and its lines landed in it); a second
+// copy on a save that a running one owns says so and ends without touching it.
+TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
+    platform::EngineOptions o;
+    o.headless = true;
+    o.appDataFolder = dir.path();
+    const auto closed = harness::InChild([&] {
+        const int out = ::dup(1);
+        for (int fd = 0; fd <= 2; ++fd) ::close(fd);
+        static std::string streams;
+        platform::RunProgram(
+            nullptr,
+            [] {
+                struct stat null = {}, st = {};
+                ::stat("/dev/null", &null);
+                for (int fd = 0; fd <= 2; ++fd)
+                    streams += ::fstat(fd, &st) == 0 && st.st_rdev == null.st_rdev ? 'n' : '-';
+            },
+            o);
+        ::dup2(out, 1);
+        return streams;
+    });
+    EXPECT_EQ(closed.result, "nnn") << "the standard streams on /dev/null";
+    ASSERT_TRUE(platform::SaveState("v0|first") && platform::FinishStateWrites());
+    const std::string leftover = platform::StateFilePath() + ".tmp.4242.7",
+                      kept = platform::StateFilePath() + ".tmp";
+    std::ofstream(leftover) << "v0|cut";
+    std::ofstream(kept) << "a player's own";
+    ASSERT_TRUE(platform::ClaimUserFolder());
+    EXPECT_FALSE(fs::exists(leftover)) << "the owner sweeps what a killed save left";
+    EXPECT_TRUE(fs::exists(kept));
+    const auto second = harness::InChild([&] {
+        return std::to_string(platform::RunProgram(
+            nullptr, [] { platform::SaveState("v0|second"); }, o));
+    });
+    platform::ReleaseUserFolder();
+    EXPECT_EQ(second.result, "1");
+    EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
+    EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
 TEST_F(StorageTest, MakeDirectoryCreatesOneLevelOnly) {
@@ -168,6 +217,17 @@ TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::SetAppDataFolder("/tmp/set/");
     EXPECT_EQ(platform::AppDataFolder(), "/tmp/set");
     platform::SetAppDataFolder("");
+    // Without HOME the user database knows the home folder, and one line says where the save is.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "",
+                      folder = getpwuid(getuid())->pw_dir + std::string("/.config");
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(platform::AppDataFolder(), folder);
+    platform::AppDataFolder();
+    EXPECT_EQ(Naming(testing::internal::GetCapturedStdout(), folder + "/Brallwick - Quellfast/.vantlestate"),
+              1);
+    setenv("HOME", home.c_str(), 1);
     if (keepOverride) setenv("BRALLWICK_APPDATA", savedOverride.c_str(), 1);
     if (keepXdg)
         setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
