@@ -79,11 +79,11 @@ std::string ImageBank::SaveAtlasToBank(const platform::ImagePtr& image, const st
 
 platform::ImagePtr ImageBank::LoadAtlasPage(const std::string& file, const std::string& page) {
     // A page that is not there is told as the atlas's fault, which names it.
-    const std::string why = platform::WhyUnreadable(path + page);
-    if (!why.empty())
+    const bool there = platform::DataFileExists(path + page);
+    if (!there)
         platform::PrintLine("Atlas " + platform::DiskPath(path + file) + " names the page \"" + page +
-                            "\": " + why);
-    platform::ImagePtr image = why.empty() ? platform::LoadImage(path + page, 1, 0) : nullptr;
+                            "\": " + platform::WhyUnreadable(path + page));
+    platform::ImagePtr image = there ? platform::LoadImage(path + page, 1, 0) : nullptr;
     RequireNotNull(image, "Error loading bitmap atlas " + path + page);
     return image;
 }

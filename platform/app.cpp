@@ -139,21 +139,6 @@ int CurrentYear() {
 }
 
 namespace {
-std::string Printable(const std::string& text);
-}  // namespace
-
-void NotifyUser(const std::string& text, bool serious) {
-    detail::Engine& e = detail::E();
-    if (e.up && e.options.messageBoxes && !e.options.headless) {
-        const Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0) return;
-    }
-    const std::string shown = Printable(text);
-    std::fprintf(stderr, "%s\n", shown.c_str());
-    std::fflush(stderr);
-}
-
-namespace {
 
 // Bytes of one printed line; a quote of a data file can be megabytes long.
 constexpr size_t kLongestLine = 400;
@@ -209,6 +194,17 @@ std::string Printable(const std::string& text) {
 }
 
 }  // namespace
+
+void NotifyUser(const std::string& text, bool serious) {
+    detail::Engine& e = detail::E();
+    if (e.up && e.options.messageBoxes && !e.options.headless) {
+        const Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+        if (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0) return;
+    }
+    const std::string shown = Printable(text);
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    std::fflush(stderr);
+}
 
 void PrintLine(const std::string& text) {
     const std::string line = Printable(text);

@@ -78,20 +78,6 @@ std::string Whole(const std::string& path) {
     return text;
 }
 
-// A data file's bytes; `why` says why it was not read.
-FileRead ReadDataFileNamed(const std::string& file, std::string& bytes, std::string& why) {
-    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
-    if (read.outcome == FileRead::kTooLarge) {
-        why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
-              " MB, far more than any of the game's data needs";
-    } else if (read.Missing()) {
-        why = "the file is missing";
-    } else {
-        why = WhyRefused(read);
-    }
-    return read;
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -260,11 +246,20 @@ FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes
 }
 
 FileRead ReadGameFile(const std::string& file, std::string& bytes, std::string& why) {
-    return ReadDataFileNamed(file, bytes, why);
+    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
+    if (read.outcome == FileRead::kTooLarge) {
+        why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
+              " MB, far more than any of the game's data needs";
+    } else if (read.Missing()) {
+        why = "the file is missing";
+    } else {
+        why = WhyRefused(read);
+    }
+    return read;
 }
 
 bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why) {
-    return ReadDataFileNamed(Resolve(MapPath(DataPath(path))), bytes, why).Read();
+    return ReadGameFile(Resolve(MapPath(DataPath(path))), bytes, why).Read();
 }
 
 std::string LoadString(const std::string& path) {

@@ -92,9 +92,7 @@ TEST_F(DecodeAheadTest, ALoadWaitingForItsPictureGivesWayToAClose) {
     };
     EXPECT_TRUE(platform::driver::Step(2));
     EXPECT_FALSE(platform::driver::Step(1));
-    EXPECT_FALSE(handedOver);
-    EXPECT_EQ(app.closes, 1);
-    EXPECT_EQ(platform::driver::ExitStatus(), 0);
+    EXPECT_TRUE(!handedOver && app.closes == 1 && platform::driver::ExitStatus() == 0);
 }
 
 }  // namespace
