@@ -227,7 +227,8 @@ int64_t NowNs();                     // app.cpp: a steady clock
 // decodeahead.cpp: the picture at a data path if the worker decoded it ahead (waiting for it when
 // the worker is on it right now); false when it was not asked for, not reached yet or its file
 // could not be read (the caller reads it itself, `error` ""), or it could not be decoded (`error`
-// says why, for the caller's line).
+// says why, for the caller's line). Rather than wait while the game is asked to close, it throws
+// LoadGivenUp.
 bool TakeDecodedAhead(const std::string& path, DecodedImage& out, std::string& error);
 // decodeahead.cpp: the same for a sound; null when there is none to hand over, with `error` saying
 // why when the worker could not decode it.
