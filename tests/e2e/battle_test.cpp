@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/arrow.hpp"
 #include "gui/container.hpp"
 #include "gui/dialogue.hpp"
 #include "gui/meterglobe.hpp"
@@ -98,6 +99,17 @@ class Battles : public puzzle_fixture::PuzzleFixture {
                 break;
             Frame();
         }
+        // The arrow that shows the first power points at one that can fire.
+        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power"))) {
+            const GUIItem* row = GUIList::Get("gamepopup", "powers");
+            const auto all = buttons();
+            const auto at = std::find_if(all.begin(), all.end(), [&](const GUITextButton* p) {
+                const int x = TruncToInt(row->x + p->x), y = TruncToInt(row->y + p->y);
+                return arrow->ix >= x && arrow->ix < x + p->w && arrow->iy >= y && arrow->iy < y + p->h;
+            });
+            EXPECT_TRUE(at != all.end() && (*at)->active) << turn;
+            arrowSeen = true;
+        }
         GUITextButton* found = nullptr;
         for (GUITextButton* button : buttons()) {
             EXPECT_TRUE(button->active ? Drawn(button) == 1.0f : Drawn(button) <= 0.5f)
@@ -150,6 +162,7 @@ class Battles : public puzzle_fixture::PuzzleFixture {
     }
 
     bool dimmedClicked = false;
+    bool arrowSeen = false;
     bool effectUp = false;
     // How long the running effect has been up, and the least its script takes.
     float shownMs = 0;
@@ -171,7 +184,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     Profile::SetFlagString("CharacterPortrait", "HeroMale1");
     Profile::SetFlagInt("Level.Attribute.Constitution", 4);
     for (const char* attribute : {"Strength", "Essence", "Intelligence"})
-        Profile::SetFlagInt(std::string("Level.Attribute.") + attribute, 3);
+        Profile::SetFlagInt(std::string("Level.Attribute.") + attribute, attribute[0] == 'E' ? 4 : 3);
     Profile::SetFlagString("Power.Attribute.Strength", "Left Hook");
     Profile::SetFlagInt("Power.Physical.Damage", 1);
     Profile::SetFlagString("Power.Attribute.Essence", "Energy Strike");
@@ -179,7 +192,8 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     Profile::SetFlagInt("Power.Elemental.Freeze", 1);
     Profile::SetFlagString("Power.Attribute.Intelligence", "Psycho Bolt");
     Profile::SetFlagInt("Power.Mental.Bolt", 1);
-    // Charges of 10 at the start: every power can fire under the start message.
+    // Charges of 10 at the start: under the start message every power but the middle one (Energy
+    // Strike costs 12 at level 4) can fire.
     Profile::SetFlagInt("Upgrade.Heroic Power", 2);
     const int clock = Profile::GetFlagInt("Date.Time");
     const int flagsInUse = FlagItem::PoolInUse() - Profile::slotFlags->Size();
@@ -222,6 +236,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     EXPECT_LE(thug.health.value, 0);
     EXPECT_FALSE(fired_.empty());
     EXPECT_TRUE(dimmedClicked);
+    EXPECT_TRUE(arrowSeen);
 
     // The escape key no longer takes a won battle back.
     PressEscape();
