@@ -530,8 +530,10 @@ def splash2():
     b.append(f'<path d="{poly(burst_pts(245, 440, 90, 40, 12, seed=3))}" {st(SUN, 5)}/>')
     b.append(f'<g transform="translate(245,470)"><circle cx="0" cy="-52" r="14" {st("#f6d5b8", 3)}/><path d="M-14,-38 L14,-38 L18,0 L-18,0 Z" {st(SKY, 3)}/>'
              f'<path d="M-14,-34 L-34,-62 M14,-34 L34,-62" stroke="{INK}" stroke-width="6" stroke-linecap="round"/></g>')
-    b.append(rrect(40, 500, 470, 70, 8, st('#fff1b8', 5)))
-    b.append(lettering('8:00 AM. SOMETHING SPARKS...', 275, 523, 22, INK, anchor='middle', weight=4.5, outline=0.1, shadow=False, spacing=1.2))
+    # The caption box keeps air around its words, and stays within the middle 800 columns that the
+    # narrow screen shows.
+    b.append(rrect(110, 500, 480, 70, 8, st('#fff1b8', 5)))
+    b.append(lettering('8:00 AM. SOMETHING SPARKS...', 350, 524, 20, INK, anchor='middle', weight=4.2, outline=0.1, shadow=False, spacing=1.2))
     return svg(W, H, ''.join(b), defs)
 
 
