@@ -48,6 +48,14 @@ bool OverMenuCaption(float cx, float cy, float halfW, float halfH) {
     return false;
 }
 
+// Half the width and height of the box the arrow's picture covers when it points along (l, m),
+// stretched by the bobbing along the arrow.
+void TurnedHalfSize(int w, int h, double l, double m, double& halfW, double& halfH) {
+    const double c = std::fabs(l), s = std::fabs(m);
+    halfW = (w * s + h * c) * 0.5 + c * h * 0.2;
+    halfH = (w * c + h * s) * 0.5 + s * h * 0.2;
+}
+
 // The map's corner panel (its menu, hero and settings buttons) stands over the bottom-left corner,
 // drawn above the arrows: an arrow clamped into that corner, at a burglar off the screen's lower
 // left, would sit half under it. It moves up the left edge or along the bottom edge, whichever is
@@ -149,19 +157,14 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         int y0 = std::clamp(sy, kEdge, std::max(kEdge, vh - kEdge));
         if (!map) return {true, x0, y0, g};
         if (turn != 0 && (sx != x0 || sy != y0)) continue;
-        // The turned picture's box, stretched by the bobbing along the arrow.
-        double c = std::fabs(l), s = std::fabs(m);
-        double halfW = (w * s + h * c) * 0.5 + c * length * 0.2;
-        double halfH = (w * c + h * s) * 0.5 + s * length * 0.2;
+        double halfW = 0, halfH = 0;
+        TurnedHalfSize(w, h, l, m, halfW, halfH);
         if (StepOutOfCorner(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH))) {
             // Moved along the edge, it turns to point at the spot from where it now stands.
             g = ATan2Deg(y0 - py, x0 - px);
             l = CosDeg(g);
             m = SinDeg(g);
-            c = std::fabs(l);
-            s = std::fabs(m);
-            halfW = (w * s + h * c) * 0.5 + c * length * 0.2;
-            halfH = (w * c + h * s) * 0.5 + s * length * 0.2;
+            TurnedHalfSize(w, h, l, m, halfW, halfH);
         }
         if (!OverMenuCaption(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(halfW),
                              static_cast<float>(halfH))) {
@@ -169,6 +172,18 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         }
     }
     return aim;
+}
+
+bool GUIArrow::Reach(float& left, float& top, float& right, float& bottom) const {
+    const Aim aim = Aiming();
+    if (!aim.shown) return false;
+    double halfW = 0, halfH = 0;
+    TurnedHalfSize(w, h, CosDeg(aim.angle), SinDeg(aim.angle), halfW, halfH);
+    left = static_cast<float>(aim.x - halfW);
+    top = static_cast<float>(aim.y - halfH);
+    right = static_cast<float>(aim.x + halfW);
+    bottom = static_cast<float>(aim.y + halfH);
+    return true;
 }
 
 void GUIArrow::Render() {

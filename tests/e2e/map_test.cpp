@@ -591,6 +591,31 @@ TEST_F(MapTest, CitizensWalkResourcesPayAndABurglarCalledInIsChased) {
     for (int i = 0; i < 900 && Profile::GetFlagString("ArriveAt") != "burglar"; ++i) h.Step();
     EXPECT_EQ(Profile::GetFlagString("ArriveAt"), "burglar");
     EXPECT_EQ(Profile::GetFlagString("Location"), "");
+
+    // A caller mid-screen, with the arrow at it: news told meanwhile lands clear of both.
+    Profile::SetFlagInt("Upgrade.Distress-o-Meter", 1);
+    for (int i = 0; i < 30 && GUIList::Get("arrow", "distress") == nullptr; ++i) h.Step();
+    GUIItem* caller = GUIList::Get("distress", "");
+    auto* pointer = dynamic_cast<GUIArrow*>(GUIList::Get("arrow", "distress"));
+    ASSERT_TRUE(caller && pointer);
+    caller->x = map->xp + Data::virtualWidth / 2;
+    caller->y = map->yp + Data::virtualHeight / 2;
+    pointer->SetPos(caller);
+    h.Step();
+    Profile::SetFlagString("Game.RankUp", "Resource.Reputation");
+    for (int i = 0; i < 600 && GUIList::Get("result", "upper") == nullptr; ++i) h.Step();
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(pointer->Reach(left, top, right, bottom));
+    const float ax = caller->x + caller->xadd - caller->w / 2, ay = caller->y + caller->yadd - caller->h / 2;
+    for (const char* line : {"upper", "lower"}) {
+        const GUIItem* news = GUIList::Get("result", line);
+        ASSERT_NE(news, nullptr);
+        const float x0 = (Data::virtualWidth - news->w) / 2, x1 = x0 + news->w, y1 = news->y + news->h;
+        EXPECT_FALSE(x0 < ax + caller->w && ax < x1 && news->y < ay + caller->h && ay < y1) << line;
+        EXPECT_FALSE(x0 < right && left < x1 && news->y < bottom && top < y1) << line << " covers the arrow";
+    }
+    h.Step(60);
+    h.SaveFrame("map_news_beside_caller");
 }
 
 TEST_F(MapTest, DraggingGlidingANewTripMidHopTheNewDayAndTheActs) {
