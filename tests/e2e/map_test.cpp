@@ -271,6 +271,13 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     std::vector<int> nodes;
     ASSERT_TRUE(WalkTo("Gym", nodes));
     h.SaveFrame("map_arrived_gym");
+    // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him.
+    const auto* gymArrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "location.Gym"));
+    const GUIItem* hero = GUIList::Get("player", "");
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(gymArrow && hero && gymArrow->Reach(left, top, right, bottom));
+    const float heroX = hero->x + hero->xadd, heroY = hero->y + hero->yadd;
+    EXPECT_FALSE(left < heroX + hero->w && heroX < right && top < heroY + hero->h && heroY < bottom);
     ASSERT_GE(nodes.size(), 2u);
     EXPECT_EQ(nodes.back(), gym->node);
     for (size_t i = 1; i < nodes.size(); ++i) EXPECT_EQ(Nodes::GetCost(nodes[i - 1], nodes[i]), 5) << i;
