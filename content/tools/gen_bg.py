@@ -217,10 +217,11 @@ def act():
         a1 = a0 + 0.12
         b.append(f'<path d="M500,300 L{500 + 900 * math.cos(a0):.0f},{300 + 900 * math.sin(a0):.0f} L{500 + 900 * math.cos(a1):.0f},{300 + 900 * math.sin(a1):.0f} Z" fill="{SUN}" opacity="0.08"/>')
     b.append(skyline(600, '#121428', 17, hmin=80, hmax=220, windows='#3d5a80'))
-    # Old Tardy, the clock tower, in silhouette
+    # Old Tardy, the clock tower, in silhouette. Its face sits low, clear of the act card's
+    # subtitle, and glows dimly: the end game's credits scroll over it in white.
     b.append('<path d="M460,600 L460,300 L480,280 L520,280 L540,300 L540,600 Z" fill="#121428"/><path d="M470,280 L500,220 L530,280 Z" fill="#121428"/>')
-    b.append(f'<circle cx="500" cy="330" r="22" fill="{SUN}" stroke="#121428" stroke-width="4"/>'
-             f'<path d="M500,330 L500,314 M500,330 L512,334" stroke="#121428" stroke-width="3" stroke-linecap="round"/>')
+    b.append(f'<circle cx="500" cy="385" r="22" fill="{mix(SUN, "#121428", 0.62)}" stroke="#121428" stroke-width="4"/>'
+             f'<path d="M500,385 L500,369 M500,385 L512,389" stroke="{SUN}" stroke-width="3" stroke-linecap="round"/>')
     b.append(f'<rect x="0" y="0" width="1000" height="600" fill="none" stroke="{INK}" stroke-width="16"/>')
     b.append(f'<rect x="14" y="14" width="972" height="572" fill="none" stroke="{SUN}" stroke-width="3"/>')
     return finish(''.join(b), defs)
