@@ -99,17 +99,11 @@ class Battles : public puzzle_fixture::PuzzleFixture {
                 break;
             Frame();
         }
-        // The arrow that shows the first power points at one that can fire.
-        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power"))) {
-            const GUIItem* row = GUIList::Get("gamepopup", "powers");
-            const auto all = buttons();
-            const auto at = std::find_if(all.begin(), all.end(), [&](const GUITextButton* p) {
-                const int x = TruncToInt(row->x + p->x), y = TruncToInt(row->y + p->y);
-                return arrow->ix >= x && arrow->ix < x + p->w && arrow->iy >= y && arrow->iy < y + p->h;
-            });
-            EXPECT_TRUE(at != all.end() && (*at)->active) << turn;
-            arrowSeen = true;
-        }
+        // The arrow that shows the first power points at the middle of one that can fire.
+        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power")))
+            for (const GUITextButton* p : buttons())
+                if (arrow->ix == TruncToInt(GUIList::Get("gamepopup", "powers")->x + p->x) + p->w / 2)
+                    arrowOnDimmed = std::max(arrowOnDimmed, p->active ? 0 : 1);
         GUITextButton* found = nullptr;
         for (GUITextButton* button : buttons()) {
             EXPECT_TRUE(button->active ? Drawn(button) == 1.0f : Drawn(button) <= 0.5f)
@@ -162,7 +156,7 @@ class Battles : public puzzle_fixture::PuzzleFixture {
     }
 
     bool dimmedClicked = false;
-    bool arrowSeen = false;
+    int arrowOnDimmed = -1;
     bool effectUp = false;
     // How long the running effect has been up, and the least its script takes.
     float shownMs = 0;
@@ -192,8 +186,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     Profile::SetFlagInt("Power.Elemental.Freeze", 1);
     Profile::SetFlagString("Power.Attribute.Intelligence", "Psycho Bolt");
     Profile::SetFlagInt("Power.Mental.Bolt", 1);
-    // Charges of 10 at the start: under the start message every power but the middle one (Energy
-    // Strike costs 12 at level 4) can fire.
+    // Charges of 10 at the start: all but Energy Strike (12 at level 4) can fire under the start message.
     Profile::SetFlagInt("Upgrade.Heroic Power", 2);
     const int clock = Profile::GetFlagInt("Date.Time");
     const int flagsInUse = FlagItem::PoolInUse() - Profile::slotFlags->Size();
@@ -236,7 +229,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     EXPECT_LE(thug.health.value, 0);
     EXPECT_FALSE(fired_.empty());
     EXPECT_TRUE(dimmedClicked);
-    EXPECT_TRUE(arrowSeen);
+    EXPECT_EQ(arrowOnDimmed, 0);
 
     // The escape key no longer takes a won battle back.
     PressEscape();

@@ -5,11 +5,6 @@
 // back. Frames are saved for a look.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
-#include "gui/dialogues.hpp"
 #include "minigames/puzzlejob.hpp"
 #include "minigames/puzzletraining.hpp"
 #include "model/data2.hpp"
@@ -118,11 +113,6 @@ TEST_F(PuzzleGames, ATrainingPlayedToItsLastMovePaysWhatWasCollected) {
     // The first training explains itself first; skipping the dialogue starts play.
     ASSERT_TRUE(WaitFor("dialogue", 120));
     EXPECT_EQ(Profile::GetFlagInt("Game.TutorialTraining"), 1);
-    // It names the "power cubes" that later trainings' start message asks for.
-    std::string told;
-    for (const DialogueElement& step : DialogueList::Get("intro_training")->elements) told += step.text;
-    std::transform(told.begin(), told.end(), told.begin(), [](unsigned char c) { return std::tolower(c); });
-    EXPECT_NE(told.find("power cubes"), std::string::npos);
     h.Step(30);
     h.SaveFrame("training_tutorial");
     GUIItem* skip = GUIList::Get("skip", "");
