@@ -48,6 +48,24 @@ bool OverMenuCaption(float cx, float cy, float halfW, float halfH) {
     return false;
 }
 
+// Whether a box centred on (cx, cy) reaches the hero's icon on the map.
+bool OverHero(float cx, float cy, float halfW, float halfH) {
+    const GUIItem* hero = GUIList::Get("player", "");
+    if (hero == nullptr || hero->removing) return false;
+    const float left = hero->x + static_cast<float>(hero->xadd),
+                top = hero->y + static_cast<float>(hero->yadd);
+    return cx - halfW < left + static_cast<float>(hero->w) && left < cx + halfW &&
+           cy - halfH < top + static_cast<float>(hero->h) && top < cy + halfH;
+}
+
+// Half the width and height of the box the arrow's picture covers when it points along (l, m),
+// stretched by the bobbing along the arrow.
+void TurnedHalfSize(int w, int h, double l, double m, double& halfW, double& halfH) {
+    const double c = std::fabs(l), s = std::fabs(m);
+    halfW = (w * s + h * c) * 0.5 + c * h * 0.2;
+    halfH = (w * c + h * s) * 0.5 + s * h * 0.2;
+}
+
 // The map's corner panel (its menu, hero and settings buttons) stands over the bottom-left corner,
 // drawn above the arrows: an arrow clamped into that corner, at a burglar off the screen's lower
 // left, would sit half under it. It moves up the left edge or along the bottom edge, whichever is
@@ -138,8 +156,10 @@ GUIArrow::Aim GUIArrow::Aiming() const {
     // The arrow stands on the side of the spot toward the screen centre. On the map, where that
     // would cover a caption of the place menu open over it, it points at the spot from the far
     // side or from across instead, as long as it stays whole on the screen there; with no side
-    // clear it waits unseen until the menu closes or the spot moves.
+    // clear it waits unseen until the menu closes or the spot moves. It keeps off the hero's icon
+    // the same way where a side allows: the hero, come to the place, stands just beside it.
     const double toCentre = ATan2Deg(vh / 2 - py, vw / 2 - px);
+    Aim overHero;
     for (const double turn : {0.0, 180.0, 90.0, -90.0}) {
         double g = toCentre + turn;
         double l = CosDeg(g);
@@ -149,26 +169,34 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         int y0 = std::clamp(sy, kEdge, std::max(kEdge, vh - kEdge));
         if (!map) return {true, x0, y0, g};
         if (turn != 0 && (sx != x0 || sy != y0)) continue;
-        // The turned picture's box, stretched by the bobbing along the arrow.
-        double c = std::fabs(l), s = std::fabs(m);
-        double halfW = (w * s + h * c) * 0.5 + c * length * 0.2;
-        double halfH = (w * c + h * s) * 0.5 + s * length * 0.2;
+        double halfW = 0, halfH = 0;
+        TurnedHalfSize(w, h, l, m, halfW, halfH);
         if (StepOutOfCorner(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH))) {
             // Moved along the edge, it turns to point at the spot from where it now stands.
             g = ATan2Deg(y0 - py, x0 - px);
             l = CosDeg(g);
             m = SinDeg(g);
-            c = std::fabs(l);
-            s = std::fabs(m);
-            halfW = (w * s + h * c) * 0.5 + c * length * 0.2;
-            halfH = (w * c + h * s) * 0.5 + s * length * 0.2;
+            TurnedHalfSize(w, h, l, m, halfW, halfH);
         }
-        if (!OverMenuCaption(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(halfW),
-                             static_cast<float>(halfH))) {
-            return {true, x0, y0, g};
-        }
+        const float cx = static_cast<float>(x0), cy = static_cast<float>(y0);
+        const float hw = static_cast<float>(halfW), hh = static_cast<float>(halfH);
+        if (OverMenuCaption(cx, cy, hw, hh)) continue;
+        if (!OverHero(cx, cy, hw, hh)) return {true, x0, y0, g};
+        if (!overHero.shown) overHero = {true, x0, y0, g};
     }
-    return aim;
+    return overHero;
+}
+
+bool GUIArrow::Reach(float& left, float& top, float& right, float& bottom) const {
+    const Aim aim = Aiming();
+    if (!aim.shown) return false;
+    double halfW = 0, halfH = 0;
+    TurnedHalfSize(w, h, CosDeg(aim.angle), SinDeg(aim.angle), halfW, halfH);
+    left = static_cast<float>(aim.x - halfW);
+    top = static_cast<float>(aim.y - halfH);
+    right = static_cast<float>(aim.x + halfW);
+    bottom = static_cast<float>(aim.y + halfH);
+    return true;
 }
 
 void GUIArrow::Render() {

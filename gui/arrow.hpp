@@ -32,6 +32,8 @@ class GUIArrow : public GUIItem {
         double angle = 0;
     };
     Aim Aiming() const;
+    // The box on the screen the arrow covers this frame, bobbing included; false while unseen.
+    bool Reach(float& left, float& top, float& right, float& bottom) const;
 
     int map = 0;
     GameImage* image = nullptr;

@@ -1,9 +1,11 @@
-// Finding a band of the screen clear of menu buttons, place names and the hero's icon.
+// Finding a band of the screen clear of menu buttons, place names, the hero's icon, a caller or a
+// burglar and the arrows.
 #include "gui/clearance.hpp"
 
 #include <cmath>
 #include <utility>
 
+#include "gui/arrow.hpp"
 #include "gui/gui2.hpp"
 #include "gui/textbutton.hpp"
 #include "model/data2.hpp"
@@ -26,6 +28,18 @@ bool Taken(const GUIItem* item, float left, float right, std::pair<float, float>
         y += static_cast<float>(place->ty);
         w = static_cast<float>(place->tw);
         h = static_cast<float>(Data::ExTextHeight(place->text, place->font));
+    } else if (item->id == "arrow") {
+        // An arrow shows where to go or what to press: the news leaves it in sight.
+        const auto* arrow = dynamic_cast<const GUIArrow*>(item);
+        float right = 0, bottom = 0;
+        if (arrow == nullptr || !arrow->Reach(x, y, right, bottom)) return false;
+        w = right - x;
+        h = bottom - y;
+    } else if (item->id == "distress" || item->id == "burglar") {
+        // A caller or a burglar stands centred on its spot, and the news may be what sends the
+        // hero there.
+        x -= w * 0.5f;
+        y -= h * 0.5f;
     } else if (item->id != "button" && item->id != "player") {
         return false;
     }

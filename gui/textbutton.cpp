@@ -111,7 +111,12 @@ void GUITextButton::CaptionColour(float f) const {
 
 void GUITextButton::RenderImageAnim() {
     if (image) {
-        if (PressedLook()) {
+        // A selected button (a chosen tab) cannot be pressed again, but it is the one in use: it
+        // is drawn lit, not sunk and dim as a button that cannot be used.
+        if (selected) {
+            image->Draw2(x, y, 0, 1, 1, frame + 1);
+            CaptionColour(1.25f);
+        } else if (PressedLook()) {
             image->Draw2(x, y, 0, 1, 1, frame + 2);
             CaptionColour(0.75f);
         } else if (state == "over") {

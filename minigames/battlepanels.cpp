@@ -74,7 +74,7 @@ void GUIPuzzleBattle::Render() {
 void GUIPuzzleBattle::CheckPowers() {
     if (!BattleState::powerButtonsShown) return;
     const PuzzleActor& player = *BattleState::player;
-    bool anyEnabled = false;
+    GUITextButton* firstEnabled = nullptr;
     for (int i = 0; i < powerCount; ++i) {
         GUITextButton* button = powers[static_cast<size_t>(i)];
         const Power* power = Powers::Get(button->name);
@@ -94,10 +94,16 @@ void GUIPuzzleBattle::CheckPowers() {
                 button->alpha.value = 0.5f;
             }
         }
-        anyEnabled = anyEnabled || payable;
+        if (payable && !firstEnabled) firstEnabled = button;
     }
-    if (anyEnabled && Profile::GetFlagInt("Game.FirstPower") < 1) {
-        auto arrow = std::make_shared<GUIArrow>(GUIList::Get("gamepopup", "powers"), "arrow", "power", 0);
+    // The first power the hero can pay for is shown with an arrow at its button, not at the row's
+    // middle, which may be a power still too dear. The buttons lie in their row: the arrow waits
+    // until the row is up and placed.
+    const GUIItem* row = GUIList::Get("gamepopup", "powers");
+    if (firstEnabled && row && Profile::GetFlagInt("Game.FirstPower") < 1) {
+        auto arrow = std::make_shared<GUIArrow>(firstEnabled, "arrow", "power", 0);
+        arrow->ix += TruncToInt(row->x);
+        arrow->iy += TruncToInt(row->y);
         GUIList::Add(arrow, 1900);
         Profile::SetFlagInt("Game.FirstPower", 1);
     }

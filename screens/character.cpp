@@ -140,6 +140,7 @@ void CharacterCreation::InitCharacterCreation() {
     AddArrow(c, 92, "CharacterCreationRight", "right");
     col1Button = AddTab(c, 192, "Body", "col1");
     col1Button->active = 0;
+    col1Button->selected = 1;
     col2Button = AddTab(c, col1Button->x + static_cast<float>(col1Button->w), "Detail", "col2");
     col3Button = AddTab(c, col2Button->x + static_cast<float>(col2Button->w), "Hair", "col3");
     GUITextButton* ok = GUITextButton::Create(0, static_cast<float>(c->h), "Buttons01", "OK",

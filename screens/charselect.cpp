@@ -191,7 +191,9 @@ int CharacterCallback::Call(GUIItem* sender) {
         GUITextButton* tabs[] = {CharacterCreation::col1Button, CharacterCreation::col2Button,
                                  CharacterCreation::col3Button};
         for (GUITextButton* tab : tabs) {
-            if (tab) tab->active = tab == sender ? 0 : 1;
+            if (!tab) continue;
+            tab->active = tab == sender ? 0 : 1;
+            tab->selected = 1 - tab->active;
         }
     }
     return 0;

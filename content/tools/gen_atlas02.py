@@ -74,7 +74,9 @@ def clock():
 
 
 def back_button():
-    W, H = 96, 48
+    # The dungeon hangs the button 16 pixels up into the grid's last row; the pill is drawn 16
+    # lower in its picture, so that it shows whole just below the grid rather than across its edge.
+    W, H = 96, 62
     defs = halftone_def("ht", "#ffffff", 6, 1.1, 0.2)
     pill = rrect_d(4, 5, 86, 36, 18)
     b = path(pill, INK, INK, 4, 'transform="translate(3 3)"')
@@ -85,7 +87,7 @@ def back_button():
     b += path(pill, "none", INK, 3.5)
     b += '<g transform="translate(20 23) scale(-0.46 0.46) translate(-32 -32)">%s</g>' % ic.arrow_right(SUN, INK, 6)
     b += lettering("BACK", 58, 30, 19, WHITE, INK, 4.5, anchor="middle", skew=0.1)
-    write(A, "Back", W, H, b, defs)
+    write(A, "Back", W, H, '<g transform="translate(0 16)">%s</g>' % b, defs)
 
 
 def delete_button():

@@ -217,10 +217,11 @@ def act():
         a1 = a0 + 0.12
         b.append(f'<path d="M500,300 L{500 + 900 * math.cos(a0):.0f},{300 + 900 * math.sin(a0):.0f} L{500 + 900 * math.cos(a1):.0f},{300 + 900 * math.sin(a1):.0f} Z" fill="{SUN}" opacity="0.08"/>')
     b.append(skyline(600, '#121428', 17, hmin=80, hmax=220, windows='#3d5a80'))
-    # Old Tardy, the clock tower, in silhouette
+    # Old Tardy, the clock tower, in silhouette. Its face sits low, clear of the act card's
+    # subtitle, and glows dimly: the end game's credits scroll over it in white.
     b.append('<path d="M460,600 L460,300 L480,280 L520,280 L540,300 L540,600 Z" fill="#121428"/><path d="M470,280 L500,220 L530,280 Z" fill="#121428"/>')
-    b.append(f'<circle cx="500" cy="330" r="22" fill="{SUN}" stroke="#121428" stroke-width="4"/>'
-             f'<path d="M500,330 L500,314 M500,330 L512,334" stroke="#121428" stroke-width="3" stroke-linecap="round"/>')
+    b.append(f'<circle cx="500" cy="385" r="22" fill="{mix(SUN, "#121428", 0.62)}" stroke="#121428" stroke-width="4"/>'
+             f'<path d="M500,385 L500,369 M500,385 L512,389" stroke="{SUN}" stroke-width="3" stroke-linecap="round"/>')
     b.append(f'<rect x="0" y="0" width="1000" height="600" fill="none" stroke="{INK}" stroke-width="16"/>')
     b.append(f'<rect x="14" y="14" width="972" height="572" fill="none" stroke="{SUN}" stroke-width="3"/>')
     return finish(''.join(b), defs)
@@ -409,25 +410,39 @@ def clouds_bg(red=False):
 
 
 def road():
-    """Top-down road: cars run down the left half and up the right half."""
-    b = [f'<rect width="{W}" height="{H}" fill="#5c9c4c"/>']
+    """Top-down road, asphalt from edge to edge: cars come anywhere in the left half (down) and
+    anywhere in the right half (up), so every stretch they use is a lane, and the lane arrows say
+    which way each half runs."""
+    asphalt = '#4a4e69'
+    defs = halftone('ht', INK, 9, 1.4, 0.35)
+    b = [f'<rect width="{W}" height="{H}" fill="{asphalt}"/>', f'<rect width="{W}" height="{H}" fill="url(#ht)"/>']
     rnd = random.Random(9)
-    for _ in range(70):
-        x = rnd.choice([rnd.uniform(0, 200), rnd.uniform(800, 1000)])
-        y = rnd.uniform(0, 600)
-        b.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rnd.uniform(3, 7):.1f}" fill="#4b8a3e"/>')
-    for x, y in ((60, 90), (130, 300), (70, 480), (900, 150), (950, 380), (870, 540)):
-        b.append(f'<circle cx="{x}" cy="{y + 6}" r="40" fill="#2f5f2a"/><circle cx="{x}" cy="{y}" r="40" {st("#3f8f4f", 3)}/><circle cx="{x - 10}" cy="{y - 10}" r="16" fill="#5fb06a"/>')
-    b.append(f'<rect x="200" y="-5" width="600" height="610" fill="#c9c2ad" stroke="{INK}" stroke-width="4"/>')
-    b.append(f'<rect x="230" y="-5" width="540" height="610" fill="#4a4e69" stroke="{INK}" stroke-width="4"/>')
-    for y in range(-20, 600, 80):
-        b.append(f'<rect x="{362}" y="{y}" width="8" height="44" fill="#f4f1de"/><rect x="{630}" y="{y}" width="8" height="44" fill="#f4f1de"/>')
+    # old patches, for texture only
+    for _ in range(5):
+        px, py = rnd.uniform(20, 900), rnd.uniform(0, 540)
+        b.append(f'<rect x="{px:.0f}" y="{py:.0f}" width="{rnd.uniform(40, 90):.0f}" height="{rnd.uniform(30, 70):.0f}" '
+                 f'rx="4" fill="{shade(asphalt, 0.84)}"/>')
+    # edge lines at the screen's sides, lane dashes between four lanes each way, the centre line
+    b.append(f'<rect x="4" y="-5" width="6" height="610" fill="{PAPER}"/><rect x="{W - 10}" y="-5" width="6" height="610" fill="{PAPER}"/>')
+    for lx in (125, 250, 375, 625, 750, 875):
+        b.append(''.join(f'<rect x="{lx - 4}" y="{y}" width="8" height="44" fill="{PAPER}"/>' for y in range(-20, 600, 80)))
     b.append(f'<rect x="492" y="-5" width="6" height="610" fill="{SUN}"/><rect x="502" y="-5" width="6" height="610" fill="{SUN}"/>')
-    b.append(''.join(f'<path d="M{x},{y} l{rnd.uniform(-20, 20):.0f},{rnd.uniform(-10, 10):.0f}" stroke="#3d4159" stroke-width="3"/>'
-                     for x, y in [(rnd.uniform(240, 760), rnd.uniform(0, 600)) for _ in range(40)]))
-    # sidewalk slabs
-    b.append(''.join(f'<path d="M200,{y} L230,{y} M770,{y} L800,{y}" stroke="#a59d88" stroke-width="2"/>' for y in range(0, 600, 30)))
-    return svg(W, H, ''.join(b))
+    # direction arrows painted in every lane: down on the left, up on the right
+    for i in range(8):
+        cx = 62.5 + 125 * i
+        down = cx < 500
+        for cy in ((170, 470) if i % 2 == 0 else (320,)):
+            d = 1 if down else -1
+            b.append(f'<path d="M{cx - 5},{cy - 26 * d} L{cx + 5},{cy - 26 * d} L{cx + 5},{cy + 4 * d} L{cx + 14},{cy + 4 * d} '
+                     f'L{cx},{cy + 26 * d} L{cx - 14},{cy + 4 * d} L{cx - 5},{cy + 4 * d} Z" fill="{PAPER}" opacity="0.85"/>')
+    # manhole covers and cracks
+    for mx, my in ((190, 410), (812, 120)):
+        b.append(f'<circle cx="{mx}" cy="{my}" r="17" fill="#3d4159" stroke="{INK}" stroke-width="3"/>'
+                 f'<path d="M{mx - 10},{my - 5} L{mx + 10},{my - 5} M{mx - 11},{my + 1} L{mx + 11},{my + 1} M{mx - 9},{my + 7} L{mx + 9},{my + 7}" '
+                 f'stroke="{INK}" stroke-width="2"/>')
+    b.append(''.join(f'<path d="M{x:.0f},{y:.0f} l{rnd.uniform(-20, 20):.0f},{rnd.uniform(-10, 10):.0f}" stroke="#3d4159" stroke-width="3"/>'
+                     for x, y in [(rnd.uniform(20, 980), rnd.uniform(0, 600)) for _ in range(56)]))
+    return svg(W, H, ''.join(b), defs)
 
 
 def square():
@@ -516,8 +531,10 @@ def splash2():
     b.append(f'<path d="{poly(burst_pts(245, 440, 90, 40, 12, seed=3))}" {st(SUN, 5)}/>')
     b.append(f'<g transform="translate(245,470)"><circle cx="0" cy="-52" r="14" {st("#f6d5b8", 3)}/><path d="M-14,-38 L14,-38 L18,0 L-18,0 Z" {st(SKY, 3)}/>'
              f'<path d="M-14,-34 L-34,-62 M14,-34 L34,-62" stroke="{INK}" stroke-width="6" stroke-linecap="round"/></g>')
-    b.append(rrect(40, 500, 470, 70, 8, st('#fff1b8', 5)))
-    b.append(lettering('8:00 AM. SOMETHING SPARKS...', 275, 523, 22, INK, anchor='middle', weight=4.5, outline=0.1, shadow=False, spacing=1.2))
+    # The caption box keeps air around its words, and stays within the middle 800 columns that the
+    # narrow screen shows.
+    b.append(rrect(110, 500, 480, 70, 8, st('#fff1b8', 5)))
+    b.append(lettering('8:00 AM. SOMETHING SPARKS...', 350, 524, 20, INK, anchor='middle', weight=4.2, outline=0.1, shadow=False, spacing=1.2))
     return svg(W, H, ''.join(b), defs)
 
 

@@ -64,8 +64,10 @@ def buttons01():
 def buttons02():
     # A light face: these small buttons carry black captions (the base's prices) as well as
     # outlined white ones (the colour tabs), and the face spans nearly the whole frame.
+    # The lit frame (under the mouse, or the chosen tab) has a gold rim, so that the tab in use
+    # stands out from the two beside it.
     light = '#a9cfe4'
-    rims = ('#e8f6ff', '#ffffff', shade(light, 0.85))
+    rims = ('#e8f6ff', SUN, shade(light, 0.85))
     return sheet(64, 64, [button_frame(64, 64, s, base=light, r=12, m=1, rims=rims) for s in range(3)])
 
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/arrow.hpp"
 #include "gui/container.hpp"
 #include "gui/dialogue.hpp"
 #include "gui/meterglobe.hpp"
@@ -98,6 +99,11 @@ class Battles : public puzzle_fixture::PuzzleFixture {
                 break;
             Frame();
         }
+        // The arrow that shows the first power points at the middle of one that can fire.
+        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power")))
+            for (const GUITextButton* p : buttons())
+                if (arrow->ix == TruncToInt(GUIList::Get("gamepopup", "powers")->x + p->x) + p->w / 2)
+                    arrowOnDimmed = std::max(arrowOnDimmed, p->active ? 0 : 1);
         GUITextButton* found = nullptr;
         for (GUITextButton* button : buttons()) {
             EXPECT_TRUE(button->active ? Drawn(button) == 1.0f : Drawn(button) <= 0.5f)
@@ -150,6 +156,7 @@ class Battles : public puzzle_fixture::PuzzleFixture {
     }
 
     bool dimmedClicked = false;
+    int arrowOnDimmed = -1;
     bool effectUp = false;
     // How long the running effect has been up, and the least its script takes.
     float shownMs = 0;
@@ -171,7 +178,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     Profile::SetFlagString("CharacterPortrait", "HeroMale1");
     Profile::SetFlagInt("Level.Attribute.Constitution", 4);
     for (const char* attribute : {"Strength", "Essence", "Intelligence"})
-        Profile::SetFlagInt(std::string("Level.Attribute.") + attribute, 3);
+        Profile::SetFlagInt(std::string("Level.Attribute.") + attribute, attribute[0] == 'E' ? 4 : 3);
     Profile::SetFlagString("Power.Attribute.Strength", "Left Hook");
     Profile::SetFlagInt("Power.Physical.Damage", 1);
     Profile::SetFlagString("Power.Attribute.Essence", "Energy Strike");
@@ -179,7 +186,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     Profile::SetFlagInt("Power.Elemental.Freeze", 1);
     Profile::SetFlagString("Power.Attribute.Intelligence", "Psycho Bolt");
     Profile::SetFlagInt("Power.Mental.Bolt", 1);
-    // Charges of 10 at the start: every power can fire under the start message.
+    // Charges of 10 at the start: all but Energy Strike (12 at level 4) can fire under the start message.
     Profile::SetFlagInt("Upgrade.Heroic Power", 2);
     const int clock = Profile::GetFlagInt("Date.Time");
     const int flagsInUse = FlagItem::PoolInUse() - Profile::slotFlags->Size();
@@ -222,6 +229,7 @@ TEST_F(Battles, AFightWonWithPowersPaysItsSpoilsAndTellsTheStory) {
     EXPECT_LE(thug.health.value, 0);
     EXPECT_FALSE(fired_.empty());
     EXPECT_TRUE(dimmedClicked);
+    EXPECT_EQ(arrowOnDimmed, 0);
 
     // The escape key no longer takes a won battle back.
     PressEscape();

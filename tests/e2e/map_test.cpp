@@ -171,6 +171,11 @@ class MapTest : public ::testing::Test {
         h.Step(2);
         for (int i = 0; i < 300 && (!Map()->moveTo.empty() || Map()->aside); ++i) h.Step();
     }
+    static bool Reaches(const std::string& arrow, const GUIItem* i) {
+        const auto* a = static_cast<const GUIArrow*>(GUIList::Get("arrow", arrow));
+        float l = 0, t = 0, r = 0, b = 0, x = i->x + i->xadd, y = i->y + i->yadd;
+        return a && a->Reach(l, t, r, b) && l < x + i->w && x < r && t < y + i->h && y < b;
+    }
     static bool Overlap(const GUIItem* a, const GUIItem* b) {
         return a->x < b->x + b->w && b->x < a->x + a->w && a->y < b->y + b->h && b->y < a->y + a->h;
     }
@@ -211,8 +216,9 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     h.Step();
     Profile::SetFlagInt("Game.Host", 1);
     h.Step(5);
-    // A message that comes while the menu is open lands where it covers none of its buttons.
+    // A message that comes while the menu is open covers none of its buttons, nor the arrow put in its way.
     ASSERT_NE(GUIList::Get("button", "HostCharacters01"), nullptr);
+    static_cast<GUIArrow*>(GUIList::Get("arrow", "location.Gym"))->iy = TruncToInt(map->yp) + 200;
     Profile::SetFlagString("Game.RankUp", "Resource.Reputation");
     h.Step(60);
     h.SaveFrame("map_message_over_menu");
@@ -222,6 +228,7 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
         EXPECT_TRUE(OnScreen(shown)) << line;
         for (const char* button : {"Wave", "HostCharacters01"})
             EXPECT_FALSE(Overlap(shown, GUIList::Get("button", button))) << line << " covers " << button;
+        EXPECT_FALSE(Reaches("location.Gym", shown)) << line << " covers the arrow";
     }
     for (int i = 0; i < 600 && GUIList::Get("result", "") != nullptr; ++i) h.Step();
     // Nor does the open menu, nor the corner panel, hide a place's name: the view stepped aside.
@@ -271,6 +278,8 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     std::vector<int> nodes;
     ASSERT_TRUE(WalkTo("Gym", nodes));
     h.SaveFrame("map_arrived_gym");
+    // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him.
+    EXPECT_FALSE(Reaches("location.Gym", GUIList::Get("player", "")));
     ASSERT_GE(nodes.size(), 2u);
     EXPECT_EQ(nodes.back(), gym->node);
     for (size_t i = 1; i < nodes.size(); ++i) EXPECT_EQ(Nodes::GetCost(nodes[i - 1], nodes[i]), 5) << i;

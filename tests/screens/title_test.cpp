@@ -251,6 +251,13 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
               static_cast<int>(CharacterCreation::colorPalette[2 * 8 + 1]));
     EXPECT_EQ(Profile::GetFlagInt("CharacterColor1"), 0x202020);
     h.SaveFrame("title_creation");
+    // The chosen tab is drawn lit, not dimmed like a button out of use: its face is the lightest.
+    const auto face = [&](const char* tab) {
+        const GUIItem* t = creation->Get3("character", tab);
+        const auto c = h.Pixel(TruncToInt(creation->x + t->x) + 20, TruncToInt(creation->y + t->y) + 14);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(face("col2"), std::max(face("col1"), face("col3")));
     // The portrait stays inside the frame: beside it the popup's ground shows up to the border.
     const GUIItem* left = creation->Get3("character", "left");
     EXPECT_EQ(guitest::LeftBorderCovered(h, *creation, static_cast<int>(creation->y + left->y),
