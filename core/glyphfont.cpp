@@ -65,10 +65,12 @@ GlyphFont::GlyphFont(const std::string& fontName) {
 
 void GlyphFont::LoadFont(const std::string& fontName) {
     ForgetLines();
-    iniText = platform::LoadString(platform::DataPath(fontName + ".txt"));
+    const std::string textFile = fontName + ".txt";
+    iniText = platform::LoadString(platform::DataPath(textFile));
     // Without its text file the font has no glyphs and draws nothing; worth one line.
     if (iniText.empty()) {
-        platform::PrintLine("Font " + fontName + ": " + fontName + ".txt is missing or empty");
+        platform::PrintLine("Font " + fontName + ": " + platform::DiskPath(textFile) + ": " +
+                            platform::WhyUnreadable(textFile));
     } else if (iniText.back() != '\n') {
         // Every line of a font file ends with a line break; one without is the end of a file cut
         // short.

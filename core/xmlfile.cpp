@@ -1,9 +1,6 @@
 // Reading a data file's text as XML, and the line that names the file when the reader refuses it.
 #include "core/xmlfile.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/app.hpp"
 #include "platform/storage.hpp"
 
@@ -18,31 +15,10 @@ bool LooksLikeUtf16(const std::string& text) {
     return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF) || b0 == 0 || b1 == 0;
 }
 
-// Where a path of the file system leads, from the root, for a line a player can follow.
-std::string Whole(const std::string& path) {
-    std::error_code ignored;
-    const std::filesystem::path whole = std::filesystem::absolute(path, ignored).lexically_normal();
-    std::string text = ignored ? path : whole.string();
-    if (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string DataFileFault(const std::string& path, const std::string& text, int line) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (text.empty()) {
-        const std::string folder = platform::MapPath(platform::DataPath(""));
-        if (!folder.empty() && !fs::is_directory(folder, ignored))
-            return ": there is no data folder (" + Whole(folder) +
-                   "): start the game from the folder that holds it";
-        const std::string file = platform::MapPath(platform::DataPath(path));
-        if (!platform::DataFileExists(path)) return ": the file is missing (" + Whole(file) + ")";
-        const auto size = fs::file_size(file, ignored);
-        if (!ignored && size > 0) return ": the file (" + std::to_string(size) + " bytes) could not be read";
-        return ": the file is empty";
-    }
+    if (text.empty()) return ": " + platform::WhyUnreadable(path);
     if (LooksLikeUtf16(text))
         return ": the file is saved as UTF-16 text; the game reads text of one byte a character (save it as "
                "UTF-8)";
@@ -54,8 +30,11 @@ std::unique_ptr<XMLDocument> ParseXMLFile(const std::string& path, const std::st
     try {
         return parser.ParseString(text);
     } catch (const XMLParseException& e) {
-        platform::PrintLine("Error loading " + path + DataFileFault(path, text, parser.FailLine()) + " - " +
-                            e.Message());
-        throw;
+        // The reader's own message cannot know the file: the line names it, and so does the error
+        // that goes on, with the reader's as its cause.
+        const std::string fault =
+            "Error loading " + platform::DiskPath(path) + DataFileFault(path, text, parser.FailLine());
+        platform::PrintLine(fault + " - " + e.Message());
+        throw XMLParseException(fault, std::current_exception());
     }
 }

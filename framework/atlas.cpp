@@ -60,7 +60,8 @@ std::string ImageBank::LoadAtlasString(const std::string& file) {
     std::string text = platform::LoadString(path + file);
     // The assertion's text says only that nothing was read; the line says why.
     if (text.empty())
-        platform::PrintLine("Error loading Atlas " + path + file + DataFileFault(path + file, text));
+        platform::PrintLine("Error loading Atlas " + platform::DiskPath(path + file) +
+                            DataFileFault(path + file, text));
     AssertNotEqualInt(static_cast<int>(text.size()), 0, "Error loading Atlas " + path + file);
     return text;
 }
@@ -76,8 +77,13 @@ std::string ImageBank::SaveAtlasToBank(const platform::ImagePtr& image, const st
     return key;
 }
 
-platform::ImagePtr ImageBank::LoadAtlasPage(const std::string& page) {
-    platform::ImagePtr image = platform::LoadImage(path + page, 1, 0);
+platform::ImagePtr ImageBank::LoadAtlasPage(const std::string& file, const std::string& page) {
+    // A page that is not there is told as the atlas's fault, which names it.
+    const bool there = platform::DataFileExists(path + page);
+    if (!there)
+        platform::PrintLine("Atlas " + platform::DiskPath(path + file) + " names the page \"" + page +
+                            "\": " + platform::WhyUnreadable(path + page));
+    platform::ImagePtr image = there ? platform::LoadImage(path + page, 1, 0) : nullptr;
     RequireNotNull(image, "Error loading bitmap atlas " + path + page);
     return image;
 }
@@ -90,7 +96,8 @@ void ImageBank::AddRegion(const platform::ImagePtr& page, const std::string& atl
     entry->image = platform::GrabImage(page, x, y, w, h, 1, 0);
     if (!entry->image) {
         // The entry still exists, so lookups behave; it just has nothing to draw.
-        platform::PrintLine("Atlas " + path + file + ": region " + regionName + " lies outside its page");
+        platform::PrintLineAbout(
+            path + file, "Atlas " + path + file + ": region " + regionName + " lies outside its page");
     }
     entry->CalcSize();
     entry->MidHandle(midhandle);
@@ -106,7 +113,7 @@ void ImageBank::AddRegion(const platform::ImagePtr& page, const std::string& atl
 void ImageBank::LoadLibGdxAtlas(const std::string& file, bool midhandle, bool readPixels, int maskRed,
                                 int maskGreen, int maskBlue) {
     std::vector<std::string> lines = SplitLines(LoadAtlasString(file));
-    platform::ImagePtr page = LoadAtlasPage(lines[0]);
+    platform::ImagePtr page = LoadAtlasPage(file, lines[0]);
     std::string atlasKey = SaveAtlasToBank(page, file);
     constexpr size_t kRegionLines = 7;
     // A region cut short by the end of the file ends the list like an empty name does, and a number
@@ -148,7 +155,7 @@ void ImageBank::LoadSparrowAtlas(const std::string& file, bool midhandle, bool r
     std::unique_ptr<XMLDocument> doc = parser.ParseString(text);
     XMLElement* root = doc->Root();
     RequireNotNull(root, "Error loading Atlas " + path + file);
-    platform::ImagePtr page = LoadAtlasPage(root->GetAttribute("imagePath"));
+    platform::ImagePtr page = LoadAtlasPage(file, root->GetAttribute("imagePath"));
     std::string atlasKey = SaveAtlasToBank(page, file);
     for (XMLElement* child : root->Children()) {
         if (child->Name() != "SubTexture") continue;
@@ -164,7 +171,7 @@ void ImageBank::LoadJsonAtlas(const std::string& file, bool midhandle, bool read
     std::string text = LoadAtlasString(file);
     JsonValue root = JsonReader(text).Read();
     const JsonValue* meta = root.Member("meta");
-    platform::ImagePtr page = LoadAtlasPage(meta ? meta->Str("image") : "");
+    platform::ImagePtr page = LoadAtlasPage(file, meta ? meta->Str("image") : "");
     std::string atlasKey = SaveAtlasToBank(page, file);
     const JsonValue* frames = root.Member("frames");
     if (!frames) return;

@@ -134,7 +134,8 @@ class ImageBank : public KeyedBank<GameImage, ImageKind> {
     void AddRegion(const platform::ImagePtr& page, const std::string& atlasKey, const std::string& file,
                    const std::string& regionName, int x, int y, int w, int h, bool midhandle, bool readPixels,
                    int maskRed, int maskGreen, int maskBlue);
-    platform::ImagePtr LoadAtlasPage(const std::string& page);
+    // The page picture the atlas `file` names; one that does not load raises the bank's assertion.
+    platform::ImagePtr LoadAtlasPage(const std::string& file, const std::string& page);
 };
 
 // Load5 stores a sound effect.

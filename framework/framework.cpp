@@ -12,6 +12,7 @@
 #include "platform/audio.hpp"
 #include "platform/input.hpp"
 #include "platform/random.hpp"
+#include "platform/storage.hpp"
 
 float DEVICE_WIDTH = 0;
 float DEVICE_HEIGHT = 0;
@@ -69,7 +70,7 @@ void Guarded(Body&& body) {
         body();
     } catch (const BriskException& e) {
         platform::PrintLine(e.ToString2(true));
-        throw platform::RuntimeError(e.ToString2(false));
+        throw platform::RuntimeError(e.ToString2(false), e.Where());
     }
 }
 
@@ -367,8 +368,9 @@ void BriskApp::MusicPlay(const std::string& file, int flags) {
     musicOkay = platform::PlayMusic("music/" + file, flags);
     // The fixed text alone names neither the track nor what is wrong with it.
     if (musicOkay == -1)
-        platform::PrintLine("Error Playing Music - Music must be in the data\\music folder; music/" + file +
-                            ": " + platform::MusicFault("music/" + file));
+        platform::PrintLine("Error Playing Music - Music must be in the data\\music folder; " +
+                            platform::DiskPath("music/" + file) + ": " +
+                            platform::MusicFault("music/" + file));
 }
 
 void BriskApp::MusicSetVolume(int v) {

@@ -40,8 +40,8 @@ int ScaledDecimal(const std::string& text, float factor) {
 
 void Report(const std::string& file, const std::string& script, size_t step, const AnimationElement& e,
             const std::string& fault) {
-    platform::PrintLine(file + ": \"" + script + "\" step " + std::to_string(step + 1) + " <" + e.type +
-                        ">: " + fault);
+    platform::PrintLineAbout(
+        file, file + ": \"" + script + "\" step " + std::to_string(step + 1) + " <" + e.type + ">: " + fault);
 }
 
 // A step's scale in hundredths, as `hundredths` read it from `written`; a scale past the bound

@@ -18,7 +18,7 @@ std::unordered_map<std::string, size_t> DialogueList::firstIndex;
 namespace {
 
 void Report(const std::string& file, const std::string& message) {
-    platform::PrintLine("Dialogues: " + file + ": " + message);
+    platform::PrintLineAbout(file, "Dialogues: " + file + ": " + message);
 }
 
 bool KnownTag(const std::string& tag) {

@@ -248,7 +248,8 @@ const std::vector<std::string>& Actions::Files() {
 }
 
 void Actions::Report(const std::string& file, const std::string& message) {
-    platform::PrintLine("Actions: " + (file.empty() ? std::string("(data)") : file) + ": " + message);
+    const std::string about = file.empty() ? std::string("(data)") : file;
+    platform::PrintLineAbout(about, "Actions: " + about + ": " + message);
 }
 
 void Actions::Init() {

@@ -10,5 +10,5 @@ std::unique_ptr<XMLDocument> LoadDataFile(const std::string& path) {
 }
 
 void ReportDataProblem(const std::string& path, const std::string& text) {
-    platform::PrintLine(path + ": " + text);
+    platform::PrintLineAbout(path, path + ": " + text);
 }

@@ -52,15 +52,20 @@ std::string MaskedFirstLine(const std::string& text) {
     return line;
 }
 
-// What the log shows of a reply the game did not accept: its status when that was no success, and
-// its first line. The line says it is the score server's words: a reply is whatever the server
-// sent, and must not pass for one of the game's own lines.
-std::string PrintableReply(const platform::HttpRequest& request) {
-    if (request.Status() < 0) return "No reply from the score server";
+// What the log shows of a reply the game did not accept: why none came, or its status when that
+// was no success, and its first line. The line says it is the score server's words: a reply is
+// whatever the server sent, and must not pass for one of the game's own lines. `again` says when
+// the request is sent again.
+std::string PrintableReply(const platform::HttpRequest& request, const char* again) {
+    if (request.Status() < 0) {
+        const std::string& failure = request.Failure();
+        return "No reply from the score server" + (failure.empty() ? "" : ": " + MaskedFirstLine(failure)) +
+               " (" + again + ")";
+    }
     const std::string line = MaskedFirstLine(request.ResponseText());
     if (!Succeeded(request)) {
-        return "The score server answered with status " + std::to_string(request.Status()) +
-               " (tried again later)" + (line.empty() ? "" : ": " + line);
+        return "The score server answered with status " + std::to_string(request.Status()) + " (" + again +
+               ")" + (line.empty() ? "" : ": " + line);
     }
     if (line.empty()) return "Empty reply from the score server";
     return "The score server answered: " + line;
@@ -140,7 +145,8 @@ void PostData::GetID() {
 void PostData::Update4(const std::string& act, const std::string& time, const std::string& strength,
                        const std::string& essence, const std::string& intelligence, const std::string& money,
                        const std::string& reputation) {
-    if (update_req || url_.empty()) return;
+    // On the title no hero is chosen: there are no figures of anyone's to send.
+    if (update_req || url_.empty() || Profile::currentSlot < 0) return;
     // The server reads the fields in this order. Every value is form-encoded: the id comes from
     // outside the game (the server, the id file, the save) and must not add fields of its own.
     std::string body = "action=update&id=" + FormEncode(Profile::GetGlobalFlagString("ID"));
@@ -161,7 +167,7 @@ void PostData::OnHttpRequestComplete(platform::HttpRequest* request) {
     if (request == nullptr) return;
     if (request == id_req.get()) {
         const std::string text = request->ResponseText();
-        const std::string printable = PrintableReply(*request);
+        const std::string printable = PrintableReply(*request, "asked again at the next start");
         const bool succeeded = Succeeded(*request);
         // The request is done with; nothing of it is touched after this.
         id_req.reset();
@@ -178,7 +184,7 @@ void PostData::OnHttpRequestComplete(platform::HttpRequest* request) {
         platform::PrintLine(printable);
     } else if (request == update_req.get()) {
         const bool ok = Succeeded(*request) && StartsWithOK(request->ResponseText());
-        const std::string line = ok ? "" : PrintableReply(*request);
+        const std::string line = ok ? "" : PrintableReply(*request, "sent again with a save a minute later");
         update_req.reset();
         if (!ok) platform::PrintLine(line);
     }

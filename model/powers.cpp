@@ -348,7 +348,7 @@ void Powers::ParsePower(XMLElement* element) {
 }
 
 void Powers::Report(const std::string& what) {
-    platform::PrintLine("Powers: " + loadingFile + ": " + what);
+    platform::PrintLineAbout(loadingFile, "Powers: " + loadingFile + ": " + what);
 }
 
 Power* Powers::Get(const std::string& id) {

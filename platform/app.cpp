@@ -1,8 +1,14 @@
 // The application registration, clocks, messages, the program's end and the completion queue.
 #include "platform/app.hpp"
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -61,6 +67,33 @@ void SleepUntilNs(int64_t when) {
 
 }  // namespace detail
 
+RaisedAt::RaisedAt() : count_(backtrace(frames_, 48)) {}
+
+std::vector<std::string> RaisedAt::Lines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count_; ++i) {
+        Dl_info info{};
+        if (dladdr(frames_[i], &info) == 0 || !info.dli_sname || !info.dli_sname[0]) continue;
+        int status = -1;
+        char* readable = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        std::string name = status == 0 && readable ? readable : info.dli_sname;
+        std::free(readable);
+        // The library's full name of a string says nothing the short one does not.
+        static const std::string kLong =
+            "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+        for (size_t at = name.find(kLong); at != std::string::npos; at = name.find(kLong, at))
+            name.replace(at, kLong.size(), "std::string");
+        // The making of the error itself is no news.
+        const bool making = name.find("RaisedAt::") != std::string::npos ||
+                            name.find("ThrowableObject::ThrowableObject") != std::string::npos ||
+                            name.find("Exception::") != std::string::npos ||
+                            name.find("RuntimeError::RuntimeError") != std::string::npos;
+        if (lines.empty() && making) continue;
+        lines.push_back("  at " + name);
+    }
+    return lines;
+}
+
 App::App() {
     if (registered) throw RuntimeError("App has already been created");
     registered = this;
@@ -105,20 +138,97 @@ int CurrentYear() {
     return local.tm_year + 1900;
 }
 
+namespace {
+
+// Bytes of one printed line; a quote of a data file can be megabytes long.
+constexpr size_t kLongestLine = 400;
+// Lines about one subject in a frame before the rest are only counted.
+constexpr int kLinesAboutOne = 10;
+
+// The bytes of a UTF-8 character starting at `at`, 0 when none starts there.
+size_t Utf8Length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const size_t n = lead >= 0xF0 && lead <= 0xF4  ? 4
+                     : lead >= 0xE0                ? 3
+                     : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                   : 0;
+    if (n == 0 || at + n > text.size()) return 0;
+    for (size_t i = 1; i < n; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+// One line of `text` as a terminal may take it. A terminal reads the bytes 0x80 to 0x9F as control
+// codes too (0x9B opens an escape sequence), and in UTF-8 the characters U+0080 to U+009F; letters
+// of other alphabets stay as they are.
+void AppendPrintable(std::string& out, const std::string& text, size_t from, size_t to) {
+    const size_t end = std::min(to, from + kLongestLine);
+    size_t at = from;
+    while (at < end) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const size_t n = c >= 0x80 ? Utf8Length(text, at) : 1;
+        if (n > 1 && at + n > end) break;  // no character cut in half
+        if (n > 1) {
+            const bool control = c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+            out.append(control ? "?" : text.substr(at, n));
+            at += n;
+            continue;
+        }
+        out += (c < 32 && c != '\t') || c == 127 || (c >= 0x80 && c <= 0x9F) ? '?' : static_cast<char>(c);
+        ++at;
+    }
+    if (at < to) out += "... (" + std::to_string(to - at) + " more bytes)";
+}
+
+std::string Printable(const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t lf = std::min(text.find('\n', from), text.size());
+        AppendPrintable(out, text, from, lf);
+        if (lf == text.size()) return out;
+        out += '\n';
+        from = lf + 1;
+    }
+}
+
+}  // namespace
+
 void NotifyUser(const std::string& text, bool serious) {
     detail::Engine& e = detail::E();
     if (e.up && e.options.messageBoxes && !e.options.headless) {
         const Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0) return;
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    const std::string shown = Printable(text);
+    std::fprintf(stderr, "%s\n", shown.c_str());
     std::fflush(stderr);
 }
 
 void PrintLine(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string line = Printable(text);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void PrintLineAbout(const std::string& subject, const std::string& text) {
+    auto& counts = detail::E().linesAbout;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == subject; });
+    if (it == counts.end()) it = counts.insert(counts.end(), {subject, 0});
+    if (++it->second <= kLinesAboutOne) PrintLine(text);
+}
+
+void EndLinesAbout() {
+    auto& counts = detail::E().linesAbout;
+    for (const auto& [subject, lines] : counts) {
+        const int left = lines - kLinesAboutOne;
+        if (left > 0)
+            PrintLine("... and " + std::to_string(left) + " more line" + (left == 1 ? "" : "s") + " about " +
+                      subject + " left out");
+    }
+    counts.clear();
 }
 
 void EndApp() {

@@ -4,8 +4,23 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// The calls that led to where an error was raised, taken when the error is made: by the time the
+// report that ends the program prints them, the stack has unwound to the frame loop.
+class RaisedAt {
+  public:
+    RaisedAt();
+    // The calls that have a name, innermost first and demangled, one line each; the error's own
+    // making is left out. A call known only by its address tells a player or a modder nothing.
+    std::vector<std::string> Lines() const;
+
+  private:
+    void* frames_[48];
+    int count_ = 0;
+};
 
 // Base of every object the game throws. Its own text is the fixed "Uncaught Vantle Exception";
 // the game's exception family derives from it.
@@ -16,6 +31,10 @@ public:
     // The full description (type, message, causes) printed beside the fixed text when such an
     // object escapes, so a data error at start-up still names its cause.
     virtual std::string Describe() const { return Text(); }
+    const RaisedAt& Where() const { return where_; }
+
+  private:
+    RaisedAt where_;
 };
 
 // A runtime error carries a message that the uncaught-error report shows and prints as
@@ -23,6 +42,13 @@ public:
 class RuntimeError : public std::runtime_error {
 public:
     explicit RuntimeError(const std::string& message) : std::runtime_error(message) {}
+    // The same error raised again with the calls of the one it stands for.
+    RuntimeError(const std::string& message, const RaisedAt& where)
+        : std::runtime_error(message), where_(where) {}
+    const RaisedAt& Where() const { return where_; }
+
+  private:
+    RaisedAt where_;
 };
 
 // Thrown by EndApp and Error(""): the program ends at once with this status and no report.
@@ -79,8 +105,16 @@ void SetMousePosition(int x, int y);
 
 // A message box; in headless runs the text goes to standard error instead.
 void NotifyUser(const std::string& text, bool serious);
-// One line to standard output.
+// One line to standard output, fit for a terminal whatever the text holds: control bytes (a
+// terminal's escape codes among them) show as "?", and a line longer than a few hundred bytes is
+// cut, saying how much was left out. Text from data files and from the network passes here.
 void PrintLine(const std::string& text);
+// A line about one subject (a data file): after a few about it, the rest are only counted, and
+// EndLinesAbout says how many were left out. A damaged file can hold a million faults.
+void PrintLineAbout(const std::string& subject, const std::string& text);
+// One line per subject whose lines were left out, saying how many; the counts start again. The
+// frame loop calls it at the end of every frame.
+void EndLinesAbout();
 
 // Ends the program at once, status 0, no report.
 [[noreturn]] void EndApp();

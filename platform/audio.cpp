@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/app.hpp"
@@ -128,10 +129,16 @@ void AdvanceSilent(AudioSystem& sys) {
 }  // namespace
 
 SamplePtr LoadSound(const std::string& path) {
-    bool failedAhead = false;
-    SamplePtr sample = detail::TakeSoundDecodedAhead(path, failedAhead);
-    if (!sample && !failedAhead) sample = DecodeSoundFile(MapPath(DataPath(path)));
-    if (!sample) std::fprintf(stderr, "Could not load the sound %s\n", path.c_str());
+    std::string why;
+    SamplePtr sample = detail::TakeSoundDecodedAhead(path, why);
+    if (!sample && why.empty()) {
+        try {
+            sample = DecodeSoundFile(MapPath(DataPath(path)), &why);
+        } catch (const std::bad_alloc&) {
+            why = "there is not enough memory to decode it";
+        }
+    }
+    if (!sample) PrintLine("Could not load the sound " + DiskPath(path) + ": " + why);
     return sample;
 }
 
@@ -187,12 +194,9 @@ int PlayMusic(const std::string& path, int flags) {
 }
 
 std::string MusicFault(const std::string& path) {
-    const std::string file = MapPath(DataPath(path));
     // Through the one reading rule: a pipe in the track's place must not hold the game here either.
-    std::string bytes;
-    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
-    if (read.Missing()) return "there is no such file (" + (file.empty() ? path : file) + ")";
-    if (!read.Read()) return "the file cannot be read as a plain file of sane size";
+    std::string bytes, why;
+    if (!ReadDataFile(path, bytes, why)) return why;
     if (bytes.empty()) return "the file is empty";
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return "the file is not an Ogg file";
     return "the Ogg file holds no Vorbis sound that can be played (damaged, or another kind of sound)";

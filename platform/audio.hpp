@@ -21,7 +21,7 @@ void SetChannelRate(int channel, float rate);      // 1 = normal speed
 
 int PlayMusic(const std::string& path, int flags = 1);  // 0, or -1 when it cannot be played
 // Why the track at `path` cannot be played, for the line that follows a refusal: the file missing
-// (naming where it was looked for), empty, no Ogg file at all, or an Ogg file without a sound the
+// or not a plain file of sane size, empty, no Ogg file at all, or an Ogg file without a sound the
 // decoder takes.
 std::string MusicFault(const std::string& path);
 void StopMusic();

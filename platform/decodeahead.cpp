@@ -40,6 +40,8 @@ struct Ahead {
     std::list<Job> jobs;
     size_t bytes = 0;  // pixels of the decoded jobs
     bool stop = false;
+    // Ends the decode under way early: the engine stops, or the load waiting for it gives way.
+    std::atomic<bool> giveUp{false};
     // The renderer's limits, copied on the main thread: the worker refuses what the load would.
     PictureLimits limits;
     std::thread worker;
@@ -61,8 +63,8 @@ bool Decode(const std::string& file, bool sound, const PictureLimits& limits, De
         std::string bytes;
         if (!ReadPlainFile(file, kMaxDataFile, bytes).Read()) return false;
         if (sound) {
-            sample = DecodeSound(bytes);
-            if (!sample) error = "it cannot be decoded";
+            sample = DecodeSound(bytes, &error, limits.giveUp);
+            if (!sample && error.empty()) error = "it cannot be decoded";
             return sample != nullptr;
         }
         return DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error,
@@ -96,13 +98,15 @@ void Work() {
         job.state = Job::kDecoding;
         const std::string file = job.file;
         const bool sound = job.sound;
-        const PictureLimits limits = a.limits;
+        PictureLimits limits = a.limits;
+        limits.giveUp = &a.giveUp;
         held.unlock();
         std::string error;
         DecodedImage image;
         SamplePtr sample;
         const bool ok = Decode(file, sound, limits, image, sample, error);
         held.lock();
+        if (!a.stop) a.giveUp = false;
         if (job.dropped) {
             a.jobs.remove_if([](const Job& j) { return j.dropped; });
         } else if (ok) {
@@ -145,15 +149,29 @@ void Queue(const std::vector<std::string>& paths, bool sound) {
 }
 
 // The job decoded ahead for `path`, handed over (waiting for it when the worker is on it right
-// now); null when there is none to hand over.
+// now); null when there is none to hand over. A load still to be decoded while the game is asked to
+// close gives way: the decode ends, and the close runs at once instead (it saves what was played).
 std::list<Job>::iterator Take(Ahead& a, std::unique_lock<std::mutex>& held, const std::string& path,
                               bool sound) {
     const std::string file = FileOf(path, sound);
     auto it = a.jobs.begin();
     while (it != a.jobs.end() && (it->file != file || it->sound != sound || it->dropped)) ++it;
     if (file.empty() || it == a.jobs.end()) return a.jobs.end();
+    const auto ready = [&] { return it->state != Job::kQueued && it->state != Job::kDecoding; };
     // The worker is on it: that is the shortest way to it.
-    a.changed.wait(held, [&] { return it->state != Job::kDecoding; });
+    while (!ready()) {
+        held.unlock();
+        const bool quit = detail::QuitPending();
+        held.lock();
+        if (quit && !ready()) {
+            it->dropped = true;
+            if (it->state == Job::kQueued) a.jobs.erase(it);
+            a.giveUp = true;
+            throw detail::LoadGivenUp{};
+        }
+        if (it->state == Job::kQueued) return it;  // not reached yet: the caller decodes it now
+        a.changed.wait_for(held, std::chrono::milliseconds(50), ready);
+    }
     return it;
 }
 
@@ -206,15 +224,15 @@ bool TakeDecodedAhead(const std::string& path, DecodedImage& out, std::string& e
     return done;
 }
 
-SamplePtr TakeSoundDecodedAhead(const std::string& path, bool& failed) {
+SamplePtr TakeSoundDecodedAhead(const std::string& path, std::string& error) {
     Ahead& a = A();
     std::unique_lock<std::mutex> held(a.lock);
-    failed = false;
+    error.clear();
     const auto it = Take(a, held, path, true);
     if (it == a.jobs.end()) return nullptr;
     SamplePtr sample = std::move(it->sample);
     if (sample) a.bytes -= sample->data.size() * sizeof(float);
-    failed = !it->error.empty();
+    error = std::move(it->error);
     a.jobs.erase(it);
     a.changed.notify_all();
     return sample;
@@ -225,6 +243,7 @@ void StopDecodingAhead() {
     {
         std::lock_guard<std::mutex> held(a.lock);
         a.stop = true;
+        a.giveUp = true;
         a.changed.notify_all();
     }
     if (a.worker.joinable()) a.worker.join();
@@ -232,6 +251,7 @@ void StopDecodingAhead() {
     a.jobs.clear();
     a.bytes = 0;
     a.stop = false;
+    a.giveUp = false;
 }
 
 }  // namespace detail

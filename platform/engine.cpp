@@ -1,9 +1,6 @@
 // The program's start, the frame loop, the uncaught-error report and the driven mode.
 #include "platform/engine.hpp"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,29 +58,12 @@ void KeepStandardStreamsOpen() {
     }
 }
 
-// The frames of the stack that have a name, demangled, one line each. A frame known only by its
-// address tells a player or a modder nothing, so it is left out (and with it, on a build whose
-// functions are not named, the whole trace).
-std::vector<std::string> StackTrace() {
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        Dl_info info{};
-        if (dladdr(frames[i], &info) == 0 || !info.dli_sname || !info.dli_sname[0]) continue;
-        int status = -1;
-        char* readable = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-        lines.push_back("  at " + std::string(status == 0 && readable ? readable : info.dli_sname));
-        std::free(readable);
-    }
-    return lines;
-}
-
 // The end of a run by an error nobody caught: graphics close, the pointer comes back, the user
 // sees the text, standard output gets the details, and the status says it failed.
-void ReportUncaught(const std::string& boxText, const std::vector<std::string>& printed) {
+void ReportUncaught(const std::string& boxText, const std::vector<std::string>& printed,
+                    const std::vector<std::string>& trace) {
     Engine& e = E();
-    const std::vector<std::string> trace = StackTrace();
+    EndLinesAbout();
     if (e.up) {
         detail::CloseGraphics();
         SDL_ShowCursor(SDL_ENABLE);
@@ -101,15 +81,17 @@ void ReportUncaught(const std::string& boxText, const std::vector<std::string>& 
     e.running = false;
 }
 
-void ReportRuntimeError(const std::string& message) {
-    ReportUncaught(message, {"Vantle Runtime Error : " + message});
+// The calls are those where the error was raised; an error of the runtime's own (out of memory)
+// brings none, and none is printed for it.
+void ReportRuntimeError(const std::string& message, const std::vector<std::string>& trace = {}) {
+    ReportUncaught(message, {"Vantle Runtime Error : " + message}, trace);
 }
 
 void ReportThrowable(const ThrowableObject& thrown) {
     const std::string fixed = "Uncaught Vantle Exception";  // whatever the object calls itself
     const std::string full = thrown.Describe();
     // The fixed text alone would hide which file or rule failed; its description goes along.
-    ReportUncaught(full.empty() ? fixed : fixed + "\n\n" + full, {full});
+    ReportUncaught(full.empty() ? fixed : fixed + "\n\n" + full, {full}, thrown.Where().Lines());
 }
 
 // Runs `body`; every way out other than a normal return ends the run with its status.
@@ -122,14 +104,16 @@ bool Guarded(Body&& body) {
     } catch (const AppExit& exit) {
         e.exitStatus = exit.status;
         e.running = false;
+    } catch (const detail::LoadGivenUp&) {
+        e.quitRequested = true;  // the next iteration closes, as a close in its events would
     } catch (const RuntimeError& error) {
-        ReportRuntimeError(error.what());
+        ReportRuntimeError(error.what(), error.Where().Lines());
     } catch (const ThrowableObject& thrown) {
         ReportThrowable(thrown);
     } catch (const std::exception& error) {
         ReportRuntimeError(error.what());
     } catch (...) {
-        ReportUncaught("Uncaught Vantle Exception", {});
+        ReportUncaught("Uncaught Vantle Exception", {}, {});
     }
     return false;
 }
@@ -148,6 +132,7 @@ bool StartEngine(const EngineOptions& options, bool driven) {
     e.created = e.suspended = e.quitRequested = false;
     e.exitStatus = 0;
     e.lastReport.clear();
+    e.linesAbout.clear();
     detail::ResetInput();
     if (!options.dataRoot.empty()) {
         savedDataRoot = DataRoot();
@@ -338,6 +323,7 @@ void Iterate() {
         }
         AudioPump();
     });
+    EndLinesAbout();
 }
 
 void AdvanceFakeClock() {
@@ -375,6 +361,19 @@ void RunPaced(long frames) {
 }
 
 }  // namespace
+
+namespace detail {
+
+bool QuitPending() {
+    Engine& e = E();
+    if (!e.up) return false;
+    // A termination signal reaches the event queue only when the events are pumped. Whatever
+    // else comes stays queued for the next drain.
+    SDL_PumpEvents();
+    return e.quitRequested || hungUp || SDL_HasEvent(SDL_QUIT);
+}
+
+}  // namespace detail
 
 int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& options) {
     KeepStandardStreamsOpen();

@@ -28,11 +28,19 @@ Workers& W() {
     return *workers;
 }
 
+struct Received {
+    std::string text;
+    bool tooLarge = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
-    auto* text = static_cast<std::string*>(user);
+    auto* received = static_cast<Received*>(user);
     const size_t n = size * count;
-    if (text->size() + n > kMaxReplyBytes) return 0;
-    text->append(data, n);
+    if (received->text.size() + n > kMaxReplyBytes) {
+        received->tooLarge = true;
+        return 0;
+    }
+    received->text.append(data, n);
     return n;
 }
 
@@ -45,10 +53,17 @@ public:
     HttpReply Send(const std::string& method, const std::string& url, const std::string& body,
                    const std::string& contentType, const std::atomic<bool>& abort) override {
         HttpReply reply;
-        if (url.empty()) return reply;
+        if (url.empty()) {
+            reply.failure = "no address";
+            return reply;
+        }
         CURL* curl = curl_easy_init();
-        if (!curl) return reply;
-        std::string text;
+        if (!curl) {
+            reply.failure = "the transfer could not be set up";
+            return reply;
+        }
+        Received received;
+        char said[CURL_ERROR_SIZE] = {};
         const std::string typeHeader = "Content-Type: " + contentType;
         curl_slist* headers = curl_slist_append(nullptr, typeHeader.c_str());
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -69,15 +84,22 @@ public:
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, said);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
-        if (curl_easy_perform(curl) == CURLE_OK) {
+        const CURLcode result = curl_easy_perform(curl);
+        if (result == CURLE_OK) {
             long code = 0;
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
             reply.status = static_cast<int>(code);
-            reply.text = std::move(text);
+            reply.text = std::move(received.text);
+        } else if (received.tooLarge) {
+            reply.failure =
+                "the reply passed " + std::to_string(kMaxReplyBytes >> 20) + " MB and was cut off";
+        } else {
+            reply.failure = said[0] ? said : curl_easy_strerror(result);
         }
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);

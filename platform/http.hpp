@@ -19,6 +19,7 @@ public:
 struct HttpReply {
     int status = -1;  // the server's status code, -1 when no reply came
     std::string text;
+    std::string failure;  // why no reply came, in the transfer's words
 };
 
 // What carries a request to the server: libcurl unless a test puts a fake in its place. Called on
@@ -46,6 +47,8 @@ public:
     // The reply of a completed request ("" before, and after a failure).
     const std::string& ResponseText() const { return response_.text; }
     int Status() const { return response_.status; }
+    // Why a completed request brought no reply ("" when one came).
+    const std::string& Failure() const { return response_.failure; }
     bool Done() const { return done_; }
 
 private:

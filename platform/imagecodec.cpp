@@ -38,7 +38,15 @@ struct PngSource {
     const uint8_t* data;
     size_t size;
     size_t pos;
+    const std::atomic<bool>* giveUp;
 };
+
+constexpr const char* kGivenUp = "the game is closing";
+
+void PngRow(png_structp png, png_uint_32, int) {
+    const auto* src = static_cast<const PngSource*>(png_get_io_ptr(png));
+    if (src->giveUp && src->giveUp->load()) png_error(png, kGivenUp);
+}
 
 void PngRead(png_structp png, png_bytep out, png_size_t count) {
     auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -61,6 +69,28 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
     char warning[JMSG_LENGTH_MAX];
 };
+
+// Called by the decoder as it goes through the scans: the work a picture may take ends here.
+struct JpegProgress {
+    jpeg_progress_mgr mgr;
+    const PictureLimits* limits;
+};
+
+void JpegMonitor(j_common_ptr info) {
+    const auto* progress = reinterpret_cast<const JpegProgress*>(info->progress);
+    auto* err = reinterpret_cast<JpegError*>(info->err);
+    const int scans = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scans > progress->limits->maxScans) {
+        std::snprintf(err->message, sizeof err->message,
+                      "damaged JPEG (more than %d scans, each one more pass over the whole picture)",
+                      progress->limits->maxScans);
+        longjmp(err->jump, 1);
+    }
+    if (progress->limits->giveUp && progress->limits->giveUp->load()) {
+        std::snprintf(err->message, sizeof err->message, "%s", kGivenUp);
+        longjmp(err->jump, 1);
+    }
+}
 
 void JpegExit(j_common_ptr info) {
     auto* err = reinterpret_cast<JpegError*>(info->err);
@@ -130,7 +160,7 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out, std::string&
         error = "out of memory";
         return false;
     }
-    PngSource source{data, size, 0};
+    PngSource source{data, size, 0, limits.giveUp};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         delete rows;
@@ -139,6 +169,7 @@ bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out, std::string&
         return false;
     }
     png_set_read_fn(png, &source, PngRead);
+    png_set_read_status_fn(png, PngRow);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_chunk_malloc_max(png, kMaxChunk);
     // Texts, colour profiles and suggested palettes are never used here; skipping them unread
@@ -196,6 +227,10 @@ bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out, std::string
     err.message[0] = 0;
     err.warning[0] = 0;
     jpeg_create_decompress(&info);
+    JpegProgress progress{};
+    progress.mgr.progress_monitor = JpegMonitor;
+    progress.limits = &limits;
+    info.progress = &progress.mgr;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         out.rgba.clear();

@@ -1,5 +1,6 @@
 #pragma once
 // PNG and JPEG decoding into straight-alpha RGBA8, and PNG writing (frame captures, icons).
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,9 +9,15 @@ namespace platform {
 
 // How large a picture may be before it is refused at its header, before any pixel memory is
 // taken: the renderer's largest texture side, and a pixel count no picture of the game comes near.
+// And how much work it may take: each scan of a progressive JPEG is one more pass over all of its
+// pixels, and a damaged file can repeat a small one thousands of times. The encoders' own scan
+// scripts use six to a dozen scans; a hundred leaves room for any picture and bounds the passes.
+// A decode ends early, refused, once `giveUp` turns true (the game is closing).
 struct PictureLimits {
     int maxSide = 8192;
     int64_t maxPixels = int64_t{4096} * 4096;
+    int maxScans = 100;
+    const std::atomic<bool>* giveUp = nullptr;
 };
 
 struct DecodedImage {

@@ -40,25 +40,22 @@ ImagePtr MakeImage(const std::string& path, int& texW, int& texH, int flags) {
     std::string aheadError;
     if (!detail::TakeDecodedAhead(path, decoded, aheadError)) {
         if (!aheadError.empty()) {
-            PrintLine("Error loading image " + path + ": " + aheadError);
+            PrintLine("Error loading image " + DiskPath(path) + ": " + aheadError);
             return nullptr;
         }
         std::string bytes, why;
-        const std::string mapped = MapPath(DataPath(path));
         if (!ReadDataFile(path, bytes, why)) {
-            if (why.empty()) why = "cannot read " + (mapped.empty() ? path : mapped);
-            PrintLine("Error loading image " + path + ": " + why);
+            PrintLine("Error loading image " + DiskPath(path) + ": " + why);
             return nullptr;
         }
-        std::string error;
-        if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded, error,
+        if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded, why,
                          E().pictureLimits)) {
-            PrintLine("Error loading image " + path + ": " + error);
+            PrintLine("Error loading image " + DiskPath(path) + ": " + why);
             return nullptr;
         }
     }
     if (!decoded.warning.empty())
-        PrintLine("Image " + path + " is damaged (" + decoded.warning +
+        PrintLine("Image " + DiskPath(path) + " is damaged (" + decoded.warning +
                   "): the part its data does not reach shows grey");
     auto texture = std::make_shared<Texture>();
     texture->w = decoded.width;

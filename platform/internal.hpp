@@ -151,6 +151,8 @@ struct Engine {
     // Where a picture is put together before its texels go to the renderer (RecomposeImage),
     // kept at the size of the largest so far.
     std::vector<uint8_t> composing;
+    // The lines printed about each subject (PrintLineAbout) since the last EndLinesAbout.
+    std::vector<std::pair<std::string, int>> linesAbout;
 };
 
 Engine& E();
@@ -225,18 +227,25 @@ int64_t NowNs();                     // app.cpp: a steady clock
 // decodeahead.cpp: the picture at a data path if the worker decoded it ahead (waiting for it when
 // the worker is on it right now); false when it was not asked for, not reached yet or its file
 // could not be read (the caller reads it itself, `error` ""), or it could not be decoded (`error`
-// says why, for the caller's line).
+// says why, for the caller's line). Rather than wait while the game is asked to close, it throws
+// LoadGivenUp.
 bool TakeDecodedAhead(const std::string& path, DecodedImage& out, std::string& error);
-// decodeahead.cpp: the same for a sound; null when there is none to hand over, with `failed` set
-// when the worker could not decode it.
-std::shared_ptr<Sample> TakeSoundDecodedAhead(const std::string& path, bool& failed);
+// decodeahead.cpp: the same for a sound; null when there is none to hand over, with `error` saying
+// why when the worker could not decode it.
+std::shared_ptr<Sample> TakeSoundDecodedAhead(const std::string& path, std::string& error);
+// Thrown by a load that gives way to the close the game was asked for (the window closed, a
+// termination signal) instead of waiting for its file to be decoded; the frame loop then closes.
+// Not a ThrowableObject: no game guard catches it.
+struct LoadGivenUp {};
+// engine.cpp, main thread: whether the game has been asked to close and has not closed yet.
+bool QuitPending();
 void StopDecodingAhead();            // decodeahead.cpp: ends and joins the worker, drops the rest
 void SleepUntilNs(int64_t when);     // app.cpp: sleeps (never spins) until NowNs() reaches `when`
 
 }  // namespace detail
 
-// storage.cpp: the bytes of a data file (`why` says why it was refused, "" when it is missing; nothing
-// is printed), and a working-folder path as the file system sees it.
+// storage.cpp: the bytes of a data file (`why` says why it was not read; nothing is printed), and a
+// working-folder path as the file system sees it.
 bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why);
 std::string ResolveWorkingPath(const std::string& path);
 

@@ -66,9 +66,19 @@ long OggTell(void* source) {
 
 constexpr ov_callbacks kOggFromMemory = {OggRead, OggSeek, nullptr, OggTell};
 
-SamplePtr DecodeVorbis(const std::string& bytes) {
+// A Vorbis packet takes at least one byte of its page and makes at most half of the longest block
+// (8192 samples) in frames: more frames than this no file of its size holds.
+constexpr int64_t kMostFramesPerByte = 4096;
+
+std::string TooLong() {
+    return "it lasts longer than " + std::to_string(kMaxSoundFrames / 48000) +
+           " seconds, far longer than any sound effect";
+}
+
+SamplePtr DecodeVorbis(const std::string& bytes, std::string& why, const std::atomic<bool>* giveUp) {
     OggVorbis_File vf;
     OggBytes source{bytes.data(), bytes.size(), 0};
+    why = "it is not an Ogg Vorbis or a RIFF WAVE sound, or it is damaged";
     if (ov_open_callbacks(&source, &vf, nullptr, 0, kOggFromMemory) < 0) return nullptr;
     // Closed on every way out, a sound too long for the memory left among them.
     struct Closer {
@@ -79,10 +89,18 @@ SamplePtr DecodeVorbis(const std::string& bytes) {
     if (!info || info->channels < 1 || info->rate <= 0) return nullptr;
     auto sample = std::make_shared<Sample>();
     sample->rate = static_cast<int>(info->rate);
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) sample->data.reserve(static_cast<size_t>(total) * 2);
+    // The length the last page claims is only a claim: a damaged file may claim days. Room is set
+    // aside for no more than the file can hold, nor than an effect may last.
+    const int64_t claimed = ov_pcm_total(&vf, -1);
+    const int64_t room =
+        std::min({claimed, kMaxSoundFrames, static_cast<int64_t>(bytes.size()) * kMostFramesPerByte});
+    if (room > 0) sample->data.reserve(static_cast<size_t>(room) * 2);
     bool failed = false;
     for (;;) {
+        if (giveUp && giveUp->load()) {
+            why = "the game is closing";
+            return nullptr;
+        }
         float** pcm = nullptr;
         int section = 0;
         long n = ov_read_float(&vf, &pcm, 4096, &section);
@@ -91,6 +109,10 @@ SamplePtr DecodeVorbis(const std::string& bytes) {
         if (n < 0) {
             failed = true;
             break;
+        }
+        if (sample->Frames() + n > kMaxSoundFrames) {
+            why = TooLong();
+            return nullptr;
         }
         vorbis_info* si = ov_info(&vf, section);
         int channels = si ? si->channels : 1;
@@ -101,6 +123,7 @@ SamplePtr DecodeVorbis(const std::string& bytes) {
         }
     }
     if (failed && sample->data.empty()) return nullptr;
+    why.clear();
     return sample;
 }
 
@@ -117,7 +140,8 @@ bool ChunksFit(const std::string& bytes) {
     return true;
 }
 
-SamplePtr DecodeWave(const std::string& wave) {
+SamplePtr DecodeWave(const std::string& wave, std::string& why) {
+    why = "it is a damaged RIFF WAVE sound";
     if (wave.size() < 12 || !ChunksFit(wave)) return nullptr;
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
@@ -132,6 +156,11 @@ SamplePtr DecodeWave(const std::string& wave) {
     if (length == 0 || !buffer ||
         SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0)
         return nullptr;
+    const int64_t frameBytes = int64_t{SDL_AUDIO_BITSIZE(spec.format) / 8} * std::max<int>(spec.channels, 1);
+    if (length / std::max<int64_t>(frameBytes, 1) > kMaxSoundFrames) {
+        why = TooLong();
+        return nullptr;
+    }
     std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
     std::memcpy(work.data(), buffer, length);
     cvt.buf = work.data();
@@ -142,20 +171,33 @@ SamplePtr DecodeWave(const std::string& wave) {
     sample->rate = spec.freq;
     sample->data.resize(static_cast<size_t>(bytes) / (2 * sizeof(float)) * 2);
     std::memcpy(sample->data.data(), work.data(), sample->data.size() * sizeof(float));
+    why.clear();
     return sample;
 }
 
 }  // namespace
 
-SamplePtr DecodeSound(const std::string& bytes) {
-    if (bytes.compare(0, 4, "RIFF") == 0) return DecodeWave(bytes);
-    return DecodeVorbis(bytes);
+SamplePtr DecodeSound(const std::string& bytes, std::string* why, const std::atomic<bool>* giveUp) {
+    std::string reason;
+    SamplePtr sample;
+    if (bytes.empty()) {
+        reason = "the file is empty";
+    } else if (bytes.compare(0, 4, "RIFF") == 0) {
+        sample = DecodeWave(bytes, reason);
+    } else {
+        sample = DecodeVorbis(bytes, reason, giveUp);
+    }
+    if (why) *why = reason;
+    return sample;
 }
 
-SamplePtr DecodeSoundFile(const std::string& file) {
-    std::string bytes;
-    if (!ReadGameFile(file, file, bytes)) return nullptr;
-    return DecodeSound(bytes);
+SamplePtr DecodeSoundFile(const std::string& file, std::string* why) {
+    std::string bytes, reason;
+    if (!ReadGameFile(file, bytes, reason).Read()) {
+        if (why) *why = reason;
+        return nullptr;
+    }
+    return DecodeSound(bytes, why);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,7 +510,8 @@ MusicStream::~MusicStream() { Close(); }
 bool MusicStream::Open(const std::string& file, bool loop) {
     if (file.empty()) return false;
     auto impl = std::make_unique<Impl>();
-    if (!ReadGameFile(file, file, impl->track)) return false;
+    std::string why;  // said by MusicFault, for the line of the caller
+    if (!ReadGameFile(file, impl->track, why).Read()) return false;
     impl->source = {impl->track.data(), impl->track.size(), 0};
     if (ov_open_callbacks(&impl->source, &impl->vf, nullptr, 0, kOggFromMemory) < 0) return false;
     vorbis_info* info = ov_info(&impl->vf, -1);

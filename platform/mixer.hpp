@@ -5,6 +5,7 @@
 // device callback (or from the frame loop when there is no device). Mix depends only on the
 // mixer's state, so tests and benchmarks render known sounds into a buffer.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,11 +22,19 @@ struct Sample {
     int64_t Frames() const { return static_cast<int64_t>(data.size() / 2); }
 };
 
+// The longest sound effect a sample may hold, in frames. The game's effects last under four
+// seconds; twenty seconds at the highest rate they are made at leaves room for any effect one would
+// make, and keeps one decoded effect under 8 MB (all of the game's at this length, under 300 MB).
+// Music is streamed, never decoded whole, and has no such bound.
+inline constexpr int64_t kMaxSoundFrames = int64_t{20} * 48000;
+
 // Decodes a whole Ogg Vorbis (or RIFF WAVE, by its first bytes) sound into a sample. Null when it
-// cannot be decoded.
-SamplePtr DecodeSound(const std::string& bytes);
+// cannot be decoded, when it is longer than kMaxSoundFrames, and when `giveUp` turns true on the
+// way; `why` then says why, in words for a line.
+SamplePtr DecodeSound(const std::string& bytes, std::string* why = nullptr,
+                      const std::atomic<bool>* giveUp = nullptr);
 // The same for a file, read by the storage rule. Null when it cannot be read or decoded.
-SamplePtr DecodeSoundFile(const std::string& file);
+SamplePtr DecodeSoundFile(const std::string& file, std::string* why = nullptr);
 
 class Mixer {
 public:

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -55,7 +56,7 @@ std::string WhyRefused(const FileRead& read) {
         case FileRead::kCannotOpen:
             return "it cannot be opened" + Reason(read.error);
         case FileRead::kNotPlain:
-            return "it is not a plain file";
+            return read.folder ? "it is a folder, not a file" : "it is not a plain file (a pipe or a device)";
         case FileRead::kTooLarge:
             return "it is far larger than any file of its kind";
         case FileRead::kCannotRead:
@@ -68,16 +69,13 @@ std::string WhyRefused(const FileRead& read) {
 // A one-line file holds a few dozen bytes; a few kilobytes are already no file the game wrote.
 constexpr size_t kMaxLineFile = size_t{64} << 10;
 
-// A data file's bytes; `why` says why it was refused, and stays "" for a missing one.
-bool ReadDataFileNamed(const std::string& file, std::string& bytes, std::string& why) {
-    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
-    if (read.outcome == FileRead::kTooLarge) {
-        why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
-              " MB, far more than any of the game's data needs";
-    } else {
-        why = WhyRefused(read);
-    }
-    return read.Read();
+// Where a path of the file system leads, from the root.
+std::string Whole(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ignored).lexically_normal();
+    std::string text = ignored ? path : whole.string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -218,7 +216,7 @@ FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {FileRead::kNotPlain, 0};
+        return {FileRead::kNotPlain, 0, S_ISDIR(st.st_mode)};
     }
     if (static_cast<uint64_t>(st.st_size) > limit) {
         ::close(fd);
@@ -247,21 +245,42 @@ FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes
     return read;
 }
 
-bool ReadGameFile(const std::string& file, const std::string& name, std::string& bytes) {
-    std::string why;
-    const bool read = ReadDataFileNamed(file, bytes, why);
-    if (!why.empty()) PrintLine("Error loading " + name + ": " + why);
+FileRead ReadGameFile(const std::string& file, std::string& bytes, std::string& why) {
+    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
+    if (read.outcome == FileRead::kTooLarge) {
+        why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
+              " MB, far more than any of the game's data needs";
+    } else if (read.Missing()) {
+        why = "the file is missing";
+    } else {
+        why = WhyRefused(read);
+    }
     return read;
 }
 
+bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why) {
+    return ReadGameFile(Resolve(MapPath(DataPath(path))), bytes, why).Read();
+}
+
 std::string LoadString(const std::string& path) {
-    std::string bytes;
-    ReadGameFile(Resolve(MapPath(DataPath(path))), path, bytes);
+    std::string bytes, why;
+    ReadDataFile(path, bytes, why);
     return bytes;
 }
 
-bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why) {
-    return ReadDataFileNamed(Resolve(MapPath(DataPath(path))), bytes, why);
+std::string WhyUnreadable(const std::string& path) {
+    const std::string folder = MapPath(DataPath(""));
+    if (!folder.empty() && !IsDir(Resolve(folder)))
+        return "there is no data folder (" + Whole(Resolve(folder)) +
+               "): start the game from the folder that holds it";
+    std::string bytes, why;
+    if (ReadDataFile(path, bytes, why) && bytes.empty()) why = "the file is empty";
+    return why;
+}
+
+std::string DiskPath(const std::string& path) {
+    const std::string mapped = MapPath(DataPath(path));
+    return mapped.empty() ? path : Whole(Resolve(mapped));
 }
 
 std::string DataPath(const std::string& path) {

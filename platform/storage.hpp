@@ -29,7 +29,8 @@ const std::string& DataRoot();
 struct FileRead {
     enum Outcome { kRead, kMissing, kCannotOpen, kNotPlain, kTooLarge, kCannotRead };
     Outcome outcome = kMissing;
-    int error = 0;  // errno of a failed open or read
+    int error = 0;        // errno of a failed open or read
+    bool folder = false;  // what is not a plain file is a folder
     bool Read() const { return outcome == kRead; }
     bool Missing() const { return outcome == kMissing; }
 };
@@ -39,13 +40,22 @@ FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes
 // tables built from it take many times its size.
 inline constexpr size_t kMaxDataFile = size_t{32} << 20;
 
-// A data file read by its file-system name under the data-file cap: false when it is missing, and
-// (with one printed line naming `name`) when anything but a plain file of sane size is there.
-bool ReadGameFile(const std::string& file, const std::string& name, std::string& bytes);
+// A file read by its file-system name under the data-file cap. When it is not read, `why` says why in words
+// for a line (the file missing, a folder or a pipe in its place, too large, not to be opened or read).
+// Nothing is printed.
+FileRead ReadGameFile(const std::string& file, std::string& bytes, std::string& why);
 
-// Reads a whole file one byte per character; "" when it is missing, and (with a printed line) when
-// it is anything but a plain file or larger than 32 MB, which no data file of the game comes near.
+// Reads a whole data file one byte per character; "" when it is missing, and when it is anything
+// but a plain file or larger than 32 MB, which no data file of the game comes near. Nothing is
+// printed: the reader that needed the text says what was wrong with it (WhyUnreadable).
 std::string LoadString(const std::string& path);
+// Why the data file at `path` gives no text, in words for a line: no data folder at all, the file
+// missing, a folder, a pipe or a device in its place, a file too large, one that cannot be opened or
+// read, or an empty one. "" when it reads with at least one byte.
+std::string WhyUnreadable(const std::string& path);
+// Where a data path (or a file-system one) leads on the disk, whole from the root, for the lines
+// that tell a player which file to look at.
+std::string DiskPath(const std::string& path);
 // Whether a data file is there, asked without the complaint a failed load prints.
 bool DataFileExists(const std::string& path);
 

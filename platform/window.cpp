@@ -155,13 +155,15 @@ bool OpenGraphics(int width, int height, int depth, int hertz, int /*flags*/) {
 void SetWindowIcon(const std::string& icoFile) {
     detail::Engine& e = E();
     if (!e.window) return;
-    std::string bytes;
-    // No icon is no error; anything but a plain file in its place is said by the read.
-    if (!ReadGameFile(ResolveWorkingPath(icoFile), icoFile, bytes)) return;
+    std::string bytes, reason;
+    const std::string file = ResolveWorkingPath(icoFile);
+    // No icon is no error; anything but a plain file in its place is.
+    const FileRead read = ReadGameFile(file, bytes, reason);
     DecodedImage icon;
-    std::string reason;
-    if (!DecodeIcoFirst(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), icon, &reason)) {
-        PrintLine("Cannot read the icon " + icoFile + (reason.empty() ? "" : ": " + reason));
+    if (!read.Read() ||
+        !DecodeIcoFirst(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), icon, &reason)) {
+        if (!read.Missing())
+            PrintLine("Cannot read the icon " + DiskPath(file) + (reason.empty() ? "" : ": " + reason));
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,

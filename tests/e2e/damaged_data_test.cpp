@@ -18,6 +18,7 @@
 
 #include "core/glyphfont.hpp"
 #include "framework/framework.hpp"
+#include "tests/platform/image_fixtures.hpp"
 #include "tests/support/data_copy.hpp"
 #include "tests/support/harness.hpp"
 
@@ -224,6 +225,29 @@ std::string LineWith(const std::string& text, const std::string& first, const st
     return "";
 }
 
+// The Ogg pages of `ogg` as a link of serial number `serial`, the last page's granule position set
+// to `last` unless that is 0, every checksum made anew.
+std::string Relinked(std::string ogg, uint32_t serial, uint64_t last) {
+    auto put = [&](size_t at, uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) ogg[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    for (size_t at = 0, size = 0; at + 27 <= ogg.size(); at += size) {
+        const size_t segments = static_cast<unsigned char>(ogg[at + 26]);
+        size = 27 + segments;
+        for (size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(ogg[at + 27 + i]);
+        put(at + 14, serial, 4);
+        if (last != 0 && at + size >= ogg.size()) put(at + 6, last, 8);
+        put(at + 22, 0, 4);
+        uint32_t crc = 0;
+        for (size_t i = at; i < at + size; ++i) {
+            crc ^= static_cast<uint32_t>(static_cast<unsigned char>(ogg[i])) << 24;
+            for (int k = 0; k < 8; ++k) crc = (crc << 1) ^ (0x04C11DB7u & (0u - (crc >> 31)));
+        }
+        put(at + 22, crc, 4);
+    }
+    return ogg;
+}
+
 TEST(HostileData, VastPicturesAndAbsurdFontsAreRefusedAndNestedOrHugeTablesEndStartUpNamingTheFile) {
     {
         SCOPED_TRACE("pictures declaring 16384 x 16384, a font with absurd metrics");
@@ -289,9 +313,11 @@ TEST(HostileData, VastPicturesAndAbsurdFontsAreRefusedAndNestedOrHugeTablesEndSt
 }
 
 // Damaged files of every kind, each told in one line that names the file and what is wrong with
-// it: steps scaled past all reason (refused at load), a track that is no music, a picture cut short,
-// and, ending the game, a table empty, missing, saved as UTF-16 or broken at a line, no data folder
-// at all, and an atlas empty or cut short. A report that ends the game shows no raw addresses.
+// it: steps scaled past all reason (refused at load), a track that is no music, a picture cut short
+// or of endless scans, a sound claiming days, tables of many faults or quoting escape codes; and,
+// ending the game, a table empty, missing, a folder, saved as UTF-16 or broken at a line, no data
+// folder, an atlas empty, cut short or naming its page in escape codes, and an endless sound. A
+// report that ends the game traces where it was raised, and shows no raw addresses.
 TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
     {
         SCOPED_TRACE("played on");
@@ -302,6 +328,14 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
         copy.Write("music/a_champions_call.ogg", "not music");
         const std::string splash = copy.Read("Splash1.jpg");
         copy.Write("Splash1.jpg", splash.substr(0, splash.size() / 3));
+        copy.Write("Splash2.jpg", fixtures::JpegScans(1024, 1024, 2000));
+        copy.Write("sounds/FadeIn.ogg", Relinked(copy.Read("sounds/FadeIn.ogg"), 1, uint64_t{1} << 40));
+        std::string flood = "<location ";
+        for (int i = 0; i < 30; ++i) flood = "<location/>" + flood;
+        ASSERT_TRUE(copy.Replace("data/act2.xml", "<location ", flood));
+        ASSERT_TRUE(copy.Replace("data/act1.xml", "<location ",
+                                 "<location id=\"Zz\"><action dialogue=\"\x1b[2J" + std::string(5000, 'A') +
+                                     "\"/></location><location "));
         // The title's music starts with its logo, after a moment.
         const Opening opening = OpenToTitle(copy, 150);
         const std::string& out = opening.printed;
@@ -314,7 +348,11 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
                            "music/a_champions_call.ogg: the file is not an Ogg file"),
                   "")
             << out;
-        EXPECT_NE(LineWith(out, "Image Splash1.jpg", "is damaged (Premature end of JPEG file)"), "") << out;
+        EXPECT_NE(LineWith(out, "/data/Splash1.jpg", "is damaged (Premature end of JPEG file)"), "") << out;
+        EXPECT_NE(LineWith(out, "/data/Splash2.jpg", "more than 100 scans"), "") << out;
+        EXPECT_NE(LineWith(out, "... and 20 more lines about data/act2.xml", "left out"), "") << out;
+        EXPECT_NE(LineWith(out, "names unknown dialogue \"?[2JAAA", "AAA... (4"), "") << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos);
     }
 
     harness::DataCopy reference;
@@ -325,26 +363,45 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
     std::string utf16 = "\xFF\xFE";
     for (char c : reference.Read("data/powers.xml")) utf16 += std::string(1, c) + '\0';
     const std::string atlas = reference.Read("graphics/Atlas03.txt");
+    std::string endless;
+    for (uint32_t link = 1; link <= 8; ++link)
+        endless += Relinked(reference.Read("sounds/Cinematic.ogg"), link, 0);
     const std::string noTags = "XMLParser.ParseString: Something seriously wrong... no tags!";
+    const std::string table = "Error loading <root>/data/data/";
     using Damage = std::function<void(harness::DataCopy&)>;
     const std::tuple<const char*, Damage, std::string, std::string> endings[] = {
         {"an empty table", [](auto& c) { c.Write("data/act1.xml", ""); },
-         "Error loading data/act1.xml: the file is empty - ", noTags},
+         table + "act1.xml: the file is empty - ", noTags},
         {"a missing table", [](auto& c) { c.Remove("data/act2.xml"); },
-         "Error loading data/act2.xml: the file is missing (<root>/data/data/act2.xml)", noTags},
+         table + "act2.xml: the file is missing", noTags},
+        {"a folder for a table",
+         [](auto& c) {
+             c.Remove("data/act3.xml");
+             std::filesystem::create_directory(c.Root() + "/data/data/act3.xml");
+         },
+         table + "act3.xml: it is a folder, not a file", "/data/data/act3.xml: it is a folder"},
         {"no data folder", [](auto& c) { std::filesystem::remove_all(c.Root() + "/data"); },
          ": there is no data folder (<root>/data)", noTags},
         {"a table saved as UTF-16", [&](auto& c) { c.Write("data/powers.xml", utf16); },
-         "Error loading data/powers.xml: the file is saved as UTF-16 text", "Unexpected double quote"},
+         table + "powers.xml: the file is saved as UTF-16 text", "Unexpected double quote"},
         {"a quote inside an unquoted value",
          [&](auto& c) { c.Write("data/act5.xml", std::string(act5).replace(quote, 5, " id=x\"")); },
-         "Error loading data/act5.xml at line " + std::to_string(line) + " - XMLParser.GetTagContents",
+         table + "act5.xml at line " + std::to_string(line) + " - XMLParser.GetTagContents",
          "Unexpected double quote"},
         {"an empty atlas", [](auto& c) { c.Write("graphics/Atlas03.txt", ""); },
-         "Error loading Atlas graphics/Atlas03.txt: the file is empty", "Atlas03.txt 0=0"},
+         "Error loading Atlas <root>/data/graphics/Atlas03.txt: the file is empty", "Atlas03.txt 0=0"},
         {"an atlas cut short",
          [&](auto& c) { c.Write("graphics/Atlas03.txt", atlas.substr(0, atlas.size() / 2)); },
          "Atlas graphics/Atlas03.txt is damaged at line ", "not found in the ImageBank"},
+        {"an atlas naming its page in escape codes",
+         [&](auto& c) {
+             c.Write("graphics/Atlas03.txt", "Atlas\x1b[31m03.png" + atlas.substr(atlas.find('\n')));
+         },
+         "Atlas <root>/data/graphics/Atlas03.txt names the page \"Atlas?[31m03.png\": the file is missing",
+         "Error loading bitmap atlas graphics/Atlas"},
+        {"an endless sound", [&](auto& c) { c.Write("sounds/Fireworks.ogg", endless); },
+         "Could not load the sound <root>/data/sounds/Fireworks.ogg: it lasts longer than 20 seconds",
+         "Error loading sound sounds/Fireworks.ogg"},
     };
     for (const auto& [what, damage, told, report] : endings) {
         SCOPED_TRACE(what);
@@ -358,7 +415,16 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
             line.replace(root, 6, copy.Root());
         EXPECT_NE(opening.printed.find(line), std::string::npos) << opening.printed;
         EXPECT_NE(opening.report.find(report), std::string::npos) << opening.report;
-        EXPECT_FALSE(std::regex_search(opening.printed, std::regex("0x[0-9a-f]{6}"))) << opening.printed;
+        EXPECT_FALSE(std::regex_search(opening.printed, std::regex("0x[0-9a-f]{6}|\x1b"))) << opening.printed;
+        // The trace goes back from where the reader or the loader raised the error; a table's fault
+        // is one line.
+        EXPECT_TRUE(
+            std::regex_search(opening.printed, std::regex("\n  at (ParseXMLFile|RaiseAssertion)\\(")));
+        const std::regex fault("(^|\n)Error loading");
+        const auto& out = opening.printed;
+        const auto faults =
+            std::distance(std::sregex_iterator(out.begin(), out.end(), fault), std::sregex_iterator());
+        EXPECT_TRUE(told.rfind(table, 0) != 0 || faults == 1) << out;
     }
 }
 

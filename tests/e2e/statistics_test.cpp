@@ -87,6 +87,10 @@ TEST_F(Statistics, TheIdIsFetchedAndKeptAndAMinuteLaterASavePostsTheHerosFigures
     ASSERT_TRUE(StepUntil([&] { return server.Requests().size() == 2 && !postData->update_req; }));
     EXPECT_EQ(server.Body(1), "action=update&id=ab-12" + Figures(played));
     EXPECT_EQ(GetCapturedStdout(), "");
+    // Back on the title no hero is chosen: a save there posts no one's figures.
+    Profile::currentSlot = -1;
+    SaveAMinuteLater();
+    EXPECT_FALSE(postData->update_req);
 
     // The next run finds the id in its file and asks for none.
     h.Stop();
@@ -102,6 +106,16 @@ TEST_F(Statistics, RefusalsHostileIdsSilenceAndFloodsCostALineAndLeakNothingInto
     SaveAMinuteLater();
     EXPECT_FALSE(postData->id_req || postData->update_req);
     h.Stop();
+    // An address the transfer cannot use is told in the transfer's own words.
+    for (const char* address :
+         {"file:///dev/zero", "gopher://127.0.0.1", "http://a b", "http://127.0.0.1:99999"}) {
+        CaptureStdout();
+        Start(address);
+        ASSERT_TRUE(StepUntil([] { return !postData->id_req; }));
+        const std::string line = GetCapturedStdout();
+        EXPECT_NE(line.find("No reply from the score server: "), std::string::npos) << line;
+        h.Stop();
+    }
 
     LoopbackServer server({LoopbackServer::Reply("DENIED\x9b"
                                                  "2J\x1b[2J\x85" +
@@ -143,7 +157,7 @@ TEST_F(Statistics, RefusalsHostileIdsSilenceAndFloodsCostALineAndLeakNothingInto
     ASSERT_TRUE(StepUntil([&] { return server.Requests().size() == 4 && !postData->update_req; }));
     EXPECT_EQ(server.Body(3), "action=update&id=" + Figures(played));
     const std::string printed = GetCapturedStdout();
-    EXPECT_TRUE(!printed.empty() && printed.size() < 300u) << printed.size();
+    EXPECT_TRUE(printed.find("passed 1 MB") != std::string::npos && printed.size() < 300u) << printed;
     Profile::SetGlobalFlagString("ID", "7&index=2 x");
     played = SaveAMinuteLater();
     ASSERT_TRUE(StepUntil([&] { return server.Requests().size() == 5 && !postData->update_req; }));
@@ -163,7 +177,8 @@ TEST_F(Statistics, RefusalsHostileIdsSilenceAndFloodsCostALineAndLeakNothingInto
         const std::string line = GetCapturedStdout();
         EXPECT_EQ(Profile::GetGlobalFlagString("ID"), "");
         EXPECT_FALSE(std::filesystem::exists(IdFile()));
-        EXPECT_NE(line.find(status), std::string::npos) << line;
+        EXPECT_NE(line.find(status + std::string(" (asked again at the next start)")), std::string::npos)
+            << line;
         if (std::string(status) == "302") h.Stop();
     }
     CaptureStdout();

@@ -95,12 +95,14 @@ TEST(AnimationData, BadFilesAndMissingEffectsAreNamedNeverFollowedIntoAFault) {
     // A file the parser refuses ends start-up as every data file does, named first.
     write("main.xml", "<animations/>");
     write("fx.xml", "<effects><effect id=\"b\"></effects>");
-    EXPECT_EQ(init().rfind("thrown Error loading animations/fx.xml at line 1 - XMLParser.", 0), 0u);
+    const auto disk = [&](const char* file) {
+        return fs::absolute(root / "data" / "animations" / file).lexically_normal().string();
+    };
+    EXPECT_EQ(init().rfind("thrown Error loading " + disk("fx.xml") + " at line 1 - XMLParser.", 0), 0u);
     fs::remove(root / "data" / "animations" / "main.xml");
     EXPECT_EQ(init(),
-              "thrown Error loading animations/main.xml: the file is missing (" +
-                  fs::absolute(root / "data" / "animations" / "main.xml").lexically_normal().string() +
-                  ") - XMLParser.ParseString: Something seriously wrong... no tags!\n");
+              "thrown Error loading " + disk("main.xml") +
+                  ": the file is missing - XMLParser.ParseString: Something seriously wrong... no tags!\n");
 
     // A power whose effect is missing is named at start-up; in play it gets an empty script.
     write("main.xml", "<animations/>");

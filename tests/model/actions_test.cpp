@@ -169,16 +169,19 @@ TEST_F(ActionsTest, BadFilesAndUnknownIdsAreToldOnceWithTheirFile) {
     Quests::allQuests.Add(quest);
     EXPECT_EQ(ActionReferences::CheckAll(), 4);
     const std::string out = testing::internal::GetCapturedStdout();
-    const std::string missing =
-        std::filesystem::absolute(platform::MapPath(platform::DataPath("data/no-such-file.xml")))
-            .lexically_normal();
+    const auto disk = [](const char* file) {
+        return std::filesystem::absolute(platform::MapPath(platform::DataPath(file)))
+            .lexically_normal()
+            .string();
+    };
     EXPECT_EQ(
         out,
-        "Error loading data/act2.xml at line 1 - XMLParser.ParseString: Closing tag \"actions\" does not "
-        "match opening tag \"location\"\n"
-        "Error loading data/no-such-file.xml: the file is missing (" +
-            missing +
-            ") - XMLParser.ParseString: Something "
+        "Error loading " + disk("data/act2.xml") +
+            " at line 1 - XMLParser.ParseString: Closing tag \"actions\" does not "
+            "match opening tag \"location\"\n"
+            "Error loading " +
+            disk("data/no-such-file.xml") +
+            ": the file is missing - XMLParser.ParseString: Something "
             "seriously wrong... no tags!\n"
             "Actions: data/act1.xml: <location> without an id is skipped\n"
             "Actions: data/act1.xml: action (no id) in location \"City-Act1\" names unknown power \"Nope\" "

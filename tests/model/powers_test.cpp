@@ -9,6 +9,7 @@
 
 #include "core/exception.hpp"
 #include "model/board.hpp"
+#include "platform/app.hpp"
 #include "platform/random.hpp"
 #include "platform/storage.hpp"
 #include "tests/model/profile_fixture.hpp"
@@ -33,6 +34,7 @@ class PowersTest : public profiletest::ProfileTest {
         platform::SetDataRoot(folder);
         testing::internal::CaptureStdout();
         Powers::Init();
+        platform::EndLinesAbout();
         return testing::internal::GetCapturedStdout();
     }
     // The game's own powers, as baked.
@@ -62,8 +64,10 @@ TEST_F(PowersTest, BadEntriesGiveOneLineEachNamingTheFileAndArePassedOverOrReadA
         "<power id='Jab' fx='f' attribute='Attribute.Essence'/>"
         "<thing id='Glare' fx='f' attribute='Attribute.Charm' special='sparkle'/>"
         "</powers>");
-    // 15 missing hero attacks + no id + twice + colour + special + one bad number.
-    EXPECT_EQ(Lines(out), 20) << out;
+    // 15 missing hero attacks + no id + twice + colour + special + one bad number: the first ten,
+    // then how many more.
+    EXPECT_EQ(Lines(out), 11) << out;
+    EXPECT_NE(out.find("... and 10 more lines about data/powers.xml left out"), std::string::npos) << out;
     EXPECT_NE(out.find("Powers: data/powers.xml: power \"Jab\": cost_base=\"lots\" is no number"),
               std::string::npos);
     EXPECT_NE(out.find("appears twice"), std::string::npos);
@@ -83,7 +87,7 @@ TEST_F(PowersTest, BadEntriesGiveOneLineEachNamingTheFileAndArePassedOverOrReadA
     testing::internal::CaptureStdout();
     std::ofstream(folder + "/data/data/powers.xml") << "<powers><power id='x'></powers>";
     EXPECT_THROW(Powers::Init(), XMLParseException);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error loading data/powers.xml at line 1 - "),
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("/data/data/powers.xml at line 1 - "),
               std::string::npos);
 }
 

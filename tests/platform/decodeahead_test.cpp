@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 
 #include "engine_fixture.hpp"
@@ -73,6 +74,25 @@ TEST_F(DecodeAheadTest, WhatTheWorkerHasNoMemoryToDecodeFailsItsOwnLoadOnly) {
         EXPECT_NE(platform::LoadImage(picture), nullptr) << picture;
     }
     EXPECT_NE(platform::LoadSound("sounds/long.ogg"), nullptr);
+}
+
+// A load that would wait for the worker while the game is asked to close gives way: the close runs
+// in the next frame, and the decode under way ends at once.
+TEST_F(DecodeAheadTest, ALoadWaitingForItsPictureGivesWayToAClose) {
+    std::filesystem::create_directories(dir.path() + "/data/graphics");
+    std::ofstream(dir.path() + "/data/graphics/slow.jpg", std::ios::binary)
+        << fixtures::JpegScans(4096, 4096, 99);
+    testapp::HookApp& app = StartWindow(16, 16);
+    bool handedOver = false;
+    app.update = [&] {
+        platform::DecodeAhead({"graphics/slow.jpg"});
+        platform::driver::InjectQuit();
+        platform::LoadImage("graphics/slow.jpg");
+        handedOver = true;
+    };
+    EXPECT_TRUE(platform::driver::Step(2));
+    EXPECT_FALSE(platform::driver::Step(1));
+    EXPECT_TRUE(!handedOver && app.closes == 1 && platform::driver::ExitStatus() == 0);
 }
 
 }  // namespace

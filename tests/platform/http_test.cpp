@@ -40,7 +40,7 @@ bool PollUntil(Done done) {
 struct FakeTransport : platform::HttpTransport {
     std::mutex lock;
     std::vector<std::string> seen;
-    platform::HttpReply reply{200, "OK 42"};
+    platform::HttpReply reply{200, "OK 42", ""};
     platform::HttpReply Send(const std::string& method, const std::string& url, const std::string& body,
                              const std::string& contentType, const std::atomic<bool>&) override {
         std::lock_guard<std::mutex> guard(lock);

@@ -80,4 +80,17 @@ inline bool WriteJPEG(const std::string& file, int w, int h, const std::vector<u
     return std::fclose(fp) == 0;
 }
 
+// A grey progressive JPEG of w x h (4096 x 4096 at most) whose one scan, ten end-of-band runs of
+// 27306 blocks in 19 bytes, is repeated `scans` times: each is one more pass over the whole picture.
+inline std::string JpegScans(int w, int h, int scans) {
+    auto be = [](int v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 255)}; };
+    std::string out = "\xFF\xD8\xFF\xDB" + be(67) + std::string(1, '\0') + std::string(64, 1);
+    out += "\xFF\xC2" + be(11) + "\x08" + be(h) + be(w) + std::string("\x01\x01\x11\x00", 4);
+    out += "\xFF\xC4" + be(20) + "\x10\x01" + std::string(15, '\0') + "\xE0";  // one code: a run
+    const std::string scan = "\xFF\xDA" + be(8) + std::string("\x01\x01\x00\x01\x3F\x00", 6) +
+                             "\x55\x54\xAA\xA9\x55\x52\xAA\xA5\x55\x4A\xAA\x95\x55\x2A\xAA\x55\x54\xAA\xAB";
+    for (int i = 0; i < scans; ++i) out += scan;
+    return out + "\xFF\xD9";
+}
+
 }  // namespace fixtures

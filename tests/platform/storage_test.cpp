@@ -277,9 +277,14 @@ TEST_F(StorageTest, AnythingButAPlainFileInAFilesPlaceIsRefusedAndNeverFollowed)
     const std::tuple<const char*, long, std::function<std::string()>> cases[] = {
         {"graphics/pipe.png", 1,
          [&] { return okUnless(platform::LoadImage("graphics/pipe.png") != nullptr); }},
-        {"data/pipe.xml", 1, [&] { return okUnless(!platform::LoadString("data/pipe.xml").empty()); }},
+        // Read without a word: the reader that needed the text says what stood in its place, once.
+        {"data/pipe.xml", 0,
+         [&] {
+             return okUnless(!platform::LoadString("data/pipe.xml").empty() ||
+                             platform::WhyUnreadable("data/pipe.xml").find("pipe") == std::string::npos);
+         }},
         {"sounds/pipe.ogg", 1, [&] { return okUnless(platform::LoadSound("sounds/pipe.ogg") != nullptr); }},
-        {"music/pipe.ogg", 1,
+        {"music/pipe.ogg", 0,
          [&] {
              return okUnless(platform::PlayMusic("music/pipe.ogg") == 0 ||
                              platform::MusicFault("music/pipe.ogg").find("plain file") == std::string::npos);
@@ -351,7 +356,8 @@ TEST_F(StorageTest, AnythingButAPlainFileInAFilesPlaceIsRefusedAndNeverFollowed)
     testing::internal::CaptureStdout();
     const int played = platform::PlayMusic("music/long.ogg");
     const bool loaded = platform::LoadSound("sounds/long.ogg") != nullptr;
-    EXPECT_EQ(Naming(testing::internal::GetCapturedStdout(), "long.ogg: the file is larger than 32 MB"), 2);
+    EXPECT_EQ(Naming(testing::internal::GetCapturedStdout(), "long.ogg: the file is larger than 32 MB"), 1);
+    EXPECT_NE(platform::MusicFault("music/long.ogg").find("larger than 32 MB"), std::string::npos);
     EXPECT_EQ(played, -1);
     EXPECT_FALSE(loaded);
 }
