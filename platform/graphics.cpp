@@ -416,6 +416,11 @@ bool UnitScale() {
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
 }
 
+float DrawScale() {
+    const Matrix& m = S().matrix;
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
 void DrawRect(float x, float y, float w, float h) {
     if (!CanDraw()) return;
     SetCorners(S().matrix, x, y, x + w, y + h);
