@@ -157,6 +157,9 @@ void GlyphFont::LoadFont(const std::string& fontName) {
     if (!image[0] && !iniText.empty()) {
         platform::PrintLine("Font " + fontName + " has no page image; its text will not be drawn");
     }
+    fine.reset();
+    if (platform::DataFileExists(fontName + "Fine.txt"))
+        fine = std::make_unique<GlyphFont>(fontName + "Fine");
 }
 
 int GlyphFont::TextWidth(const std::string& text) const {
@@ -307,7 +310,7 @@ void GlyphFont::WalkGlyphs(const std::string& text, DrawGlyph draw) {
             if (const KernPair* pair = FindKernPair(previous, c)) xOffset += pair->amount;
         }
         // Only the one page exists; glyphs that claim another page are measured but not drawn.
-        if (glyph->page == 0 && image[0]) draw(*glyph, xOffset);
+        if (glyph->page == 0 && image[0]) draw(c, *glyph, xOffset);
         xOffset += glyph->xAdvance;
         if (xOffset > kFarPen || xOffset < -kFarPen) break;
         previous = c;
@@ -317,7 +320,17 @@ void GlyphFont::WalkGlyphs(const std::string& text, DrawGlyph draw) {
 void GlyphFont::DrawText(const std::string& text, int x, int y) {
     // A watched frame (the layout check) sees each glyph's own box, so it skips the kept lines.
     if (!platform::BeginText(text.data(), text.size()) && DrawRemembered(text, x, y)) return;
-    WalkGlyphs(text, [&](const Char& glyph, int pen) { glyph.Draw3(image[0], x + pen, y); });
+    const GlyphFont* sharp = fine && fine->image[0] && platform::DrawScale() > 1 ? fine.get() : nullptr;
+    WalkGlyphs(text, [&](unsigned char code, const Char& glyph, int pen) {
+        const Char* twin = sharp ? sharp->chars[code].get() : nullptr;
+        if (!twin) return glyph.Draw3(image[0], x + pen, y);
+        // At half size, where the pen stands in this font: the line keeps its own spacing.
+        platform::DrawImageRect(
+            sharp->image[0], static_cast<float>(x + pen) + static_cast<float>(twin->xOffset) * 0.5f,
+            static_cast<float>(y) + static_cast<float>(twin->yOffset) * 0.5f, static_cast<float>(twin->x),
+            static_cast<float>(twin->y), static_cast<float>(twin->width), static_cast<float>(twin->height), 0,
+            0.5f, 0.5f);
+    });
     platform::EndText();
 }
 
@@ -325,7 +338,7 @@ void GlyphFont::DrawTextIn(const std::string& text, int x, int y, float left, fl
                            float bottom) {
     // Drawn glyph by glyph: a remembered line is one picture, which cannot be cut at a glyph.
     platform::BeginText(text.data(), text.size());
-    WalkGlyphs(text, [&](const Char& glyph, int pen) {
+    WalkGlyphs(text, [&](unsigned char, const Char& glyph, int pen) {
         const float glyphLeft = static_cast<float>(x + pen + glyph.xOffset);
         const float glyphTop = static_cast<float>(y + glyph.yOffset);
         const float x0 = std::max(left, glyphLeft);

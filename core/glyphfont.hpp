@@ -42,6 +42,10 @@ class GlyphFont {
 
     const Char* GetChar(unsigned char code) const { return chars[code].get(); }
     const KernPair* FindKernPair(int first, int second) const;
+    // The same font baked at twice the size ("<name>Fine" in the data), null when the data has
+    // none: text drawn larger than its page (full screen scales the whole screen up) is set from
+    // it at half its size, for a page magnified smears letters a pixel or two wide.
+    const GlyphFont* Fine() const { return fine.get(); }
 
     std::string iniText;
     std::map<int, std::map<int, KernPair>> kernPairs;
@@ -70,8 +74,8 @@ class GlyphFont {
         uint32_t lastUse = 0;        // the font's draw count when last drawn
         int64_t lastMs = 0;          // and the engine's clock
     };
-    // Runs the pen over the line, kerning included, calling draw(glyph, pen) for each glyph that
-    // can show; leaves xOffset at the pen's end.
+    // Runs the pen over the line, kerning included, calling draw(code, glyph, pen) for each glyph
+    // that can show; leaves xOffset at the pen's end.
     template <typename DrawGlyph>
     void WalkGlyphs(const std::string& text, DrawGlyph draw);
     bool DrawRemembered(const std::string& text, int x, int y);
@@ -88,6 +92,7 @@ class GlyphFont {
     uint32_t drawCount = 0;
     int64_t drawMs = 0;  // the clock at the latest draw
     std::vector<platform::Piece> pieces;  // scratch for putting a line together
+    std::unique_ptr<GlyphFont> fine;
 };
 
 // The eight program-wide fonts, addressed by the loader ids "oxb", "ob", "on", "os", "oxs", "b",

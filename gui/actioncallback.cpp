@@ -48,6 +48,9 @@ void ShowButton(ActionItemButton& action) {
                 button->frame = action.index;
                 button->anim = 0;
             }
+            // A person's name stands over their head, not across their face.
+            if (action.category == "character" && button->image)
+                button->ty = -Data::ExTextHeight(action.value, button->font);
             item = button;
         } else {
             item = GUIButton::Create(0, 0, image, &ActionCallback::actionCallback);
@@ -110,7 +113,10 @@ void ShowPopup(ActionItemPopup& action, const std::vector<ActionItem*>& offered)
 
 // The map's corner panel (the heads-up display's menu buttons) stands over the bottom-left corner,
 // above the buttons: a character standing there rises onto the panel instead of half behind it.
+// The picture then ends on the map, where the straight cut through the figure at its bottom would
+// show; it fades out there instead, as a portrait's bust does.
 void StandClearOfCorner(GUIItem* item) {
+    constexpr int kFadeRows = 40;
     const GUIItem* corner = GUIList::Get("profile", "corner");
     if (corner == nullptr) return;
     const float left = corner->x + corner->xadd;
@@ -118,6 +124,7 @@ void StandClearOfCorner(GUIItem* item) {
     const bool under = item->x < left + static_cast<float>(corner->w) && left < item->x + static_cast<float>(item->w) &&
                        item->y < top + static_cast<float>(corner->h) && top < item->y + static_cast<float>(item->h);
     if (under) item->y = top - static_cast<float>(item->h);
+    if (auto* person = dynamic_cast<GUITextButton*>(item); person && under) person->fadeRows = kFadeRows;
 }
 
 void ClearButtons() {

@@ -37,6 +37,10 @@ class GUITextButton : public GUIPressable {
     int tw = 0;
     int selected = 0;
     int anim = 1;
+    // Rows at the bottom of the picture that fade out as it is drawn (with `anim` 0): a person's
+    // picture ends in a straight cut through the figure, which reads as one wherever it does not
+    // lie at the screen's edge or behind something.
+    int fadeRows = 0;
 
     static std::unique_ptr<GUIPool<GUITextButton>> pool;
 

@@ -157,7 +157,10 @@ void GUITime::UpdatePos() {
     const float W = static_cast<float>(Data::virtualWidth);
     dname->x = W - static_cast<float>(dname->w) - 8;
     dname->y = 8;
-    drep->x = dname->x + static_cast<float>(dname->w - drep->w) * 0.5f;
+    // Centred under the name, but a rank wider than a short name ("Do-Gooder" under "Rook") keeps
+    // to the right margin the other lines keep, instead of running off the screen.
+    drep->x = std::min(dname->x + static_cast<float>(dname->w - drep->w) * 0.5f,
+                       W - static_cast<float>(drep->w) - 8);
     // Tucked up to 8 under the name, as far as the rank's blank top rows go: a name with a tail
     // ("p", "y", "Q") reaches its full height, and the rank is not drawn over it.
     drep->y = dname->y + static_cast<float>(dname->h) - static_cast<float>(std::min(8, BlankTop(*drep)));

@@ -63,6 +63,8 @@ bool Watched(const Image* image, WatchedDraw::Kind kind = WatchedDraw::Kind::kRe
     WatchedDraw draw;
     draw.kind = image ? WatchedDraw::Kind::kPicture : kind;
     draw.image = image;
+    // The box as it will be drawn: an upright quad lands on whole pixels.
+    detail::SnapAxisAligned(S().quad);
     detail::QuadBox(S().quad, draw.x0, draw.y0, draw.x1, draw.y1);
     draw.u = u, draw.v = v, draw.texelsWide = w, draw.texelsHigh = h;
     return watcher->Draw(draw);
@@ -414,6 +416,11 @@ void Rotate(float degrees) {
 bool UnitScale() {
     const Matrix& m = S().matrix;
     return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
+float DrawScale() {
+    const Matrix& m = S().matrix;
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
 }
 
 void DrawRect(float x, float y, float w, float h) {

@@ -68,6 +68,8 @@ bool RecomposeImage(ImagePtr& picture, const ImagePtr& image, const Piece* piece
 bool PictureFits(const ImagePtr& picture, int w, int h);
 // The current transform draws at the pictures' own size, without turning them.
 bool UnitScale();
+// How many times their own size the current transform draws pictures (by area, as a length).
+float DrawScale();
 
 void Cls(int r = 0, int g = 0, int b = 0);
 void SetColor(float r, float g, float b);  // 0..255

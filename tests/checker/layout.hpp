@@ -12,12 +12,12 @@
 //     counts as the track it lies on);
 //   - a picture, panel, line or oval drawn after a text hides some of its ink (unless the text
 //     lies behind a popup, whose frame, figures and bars are laid over what is behind it);
-//   - a text lies (partly) outside the screen (a line rolling up the screen, as the credits do,
+//   - a text lies (partly) outside the screen, full screen the scaled one (a line rolling up it,
 //     only outside its sides; a place's name where the map draws it, nowhere);
 //   - a glyph's letter stands out from what lies right round it by less than 3:1, or 4.5:1 over a
 //     meter's fill (copies drawn over one another at one spot read from the clearest; a shadow
 //     under its text and what is drawn at half strength or less are not read);
-//   - its capitals stand under 8 pixels tall on the screen.
+//   - its capitals, or digits, stand under 8 pixels tall on the screen.
 // A text that a bubble, a popup frame or the picture a popup is laid on, drawn after it, hides
 // from the frame as shown is hidden on purpose and not judged. Every finding is one line naming
 // the screen, the text and where it is.
@@ -71,7 +71,8 @@ struct DrawnText {
     // The strength it was drawn at: the game shows what cannot be used now (a power not paid for,
     // the fighter who waits for the other) at half strength.
     float alpha = 1;
-    // The height of its font's capitals as drawn on the screen; 0 when the font does not tell.
+    float scale = 1;  // the frame's
+    // The height of its font's capitals (or shortest digit) as drawn on the screen; 0: untold.
     float capHeight = 0;
     std::vector<DrawnGlyph> glyphs;
     // Drawn higher up than a few frames before, as a line rolling up the screen is.
@@ -94,6 +95,9 @@ struct PlaceName {
 // What one frame drew, on a screen of width x height pixels.
 struct Frame {
     int width = 0, height = 0;
+    // Where the game's screen shows (empty: all), and display pixels to one of its (full screen).
+    Box view;
+    float scale = 1;
     std::vector<DrawnText> texts;
     std::vector<DrawnHolder> holders;
     // Every picture, panel, line and oval drawn outside the texts, named by the bank ("" when it
@@ -113,11 +117,11 @@ struct Frame {
 class FrameRecorder : public platform::DrawWatcher {
   public:
     // The bank name of a picture ("" for one the bank does not name); whether a picture of that
-    // name can hold text; the height of the capitals of the font whose page a picture is, in its
-    // texels (0 for a picture that is no font's page).
+    // name can hold text; the height of the capitals (or a text's shortest digit) of the font whose
+    // page a picture is, in its texels (0 for a picture that is no font's page).
     using Names = std::function<std::string(const platform::Image*)>;
     using Holds = std::function<bool(const std::string&)>;
-    using Caps = std::function<float(const platform::Image*)>;
+    using Caps = std::function<float(const platform::Image*, const std::string&)>;
     FrameRecorder(Names pictureName, Holds holdsText, Caps capsOf)
         : pictureName_(std::move(pictureName)),
           holdsText_(std::move(holdsText)),

@@ -118,13 +118,18 @@ void VisitMap(Visit& v, harness::Player& p) {
         const char* light;
         int time;  // "Date.Time": minutes since 8 AM
     } hours[] = {{"morning", 60}, {"afternoon", kHeroTime}, {"dusk", 540}, {"night", 900}};
+    // The hours for a hero of a short name over a long rank, which the corner sets under the name.
+    Profile::SetFlagString("Name", "Rook");
+    Profile::SetFlagInt("Level.Resource.Reputation", 4);  // "Do-Gooder"
     for (const auto& hour : hours) {
         Profile::SetFlagInt("Date.Time", hour.time);
         const std::string name = std::string("map at ") + hour.light;
         BackToMap(p);
         if (v.Await(name, MapUp, 0)) v.Look(name);
     }
-    // The rest of the visit runs on from the hero's own hour.
+    // The rest of the visit runs on from the hero's own hour and name.
+    Profile::SetFlagString("Name", "Captain Wonderful");
+    Profile::SetFlagInt("Level.Resource.Reputation", 1);
     Profile::SetFlagInt("Date.Time", kHeroTime);
     BackToMap(p);
 

@@ -78,7 +78,7 @@ double Read(const DrawnText& text, size_t g, std::vector<double>& scratch, bool*
             colour(i, glyph.x + static_cast<int>(i % glyph.w), glyph.y + static_cast<int>(i / glyph.w))));
     }
     if (scratch.size() < 2) return -1;
-    if (thin) *thin = scratch.size() < kThin;
+    if (thin) *thin = static_cast<float>(scratch.size()) < kThin * text.scale * text.scale;
     std::sort(scratch.begin(), scratch.end());
     const double dark = scratch[scratch.size() / 4], light = scratch[scratch.size() * 3 / 4];
     // What it is drawn on, right round it (a shadow drawn before it included), and its outline

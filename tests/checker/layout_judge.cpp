@@ -37,7 +37,7 @@ bool StartsWith(const std::string& name, const char* kind) {
 // tall as the track (both within a thin border) and shorter. It is part of the meter, not a holder
 // of its own: a meter's number is set on the whole track, whatever share of it the fill covers.
 bool MeterFill(const Frame& frame, const DrawnHolder& fill) {
-    constexpr float kBorder = 3.0f;
+    const float kBorder = 3.0f * frame.scale;
     for (const DrawnHolder& track : frame.holders) {
         if (track.order >= fill.order) break;
         if (Within(fill.box, track.box) && fill.box.x0 - track.box.x0 <= kBorder &&
@@ -147,7 +147,9 @@ bool Underlay(const Frame& frame, size_t i, const std::vector<bool>& hidden) {
 }
 
 bool OnMap(const Frame& frame, const DrawnText& text) {
-    const float mx = (text.box.x0 + text.box.x1) * 0.5f, my = (text.box.y0 + text.box.y1) * 0.5f;
+    // The places' names lie where the game's screen has them.
+    const float mx = ((text.box.x0 + text.box.x1) * 0.5f - frame.view.x0) / frame.scale,
+                my = ((text.box.y0 + text.box.y1) * 0.5f - frame.view.y0) / frame.scale;
     for (const layout::PlaceName& place : frame.placeNames)
         if (place.words == text.text && place.area.Holds(mx, my)) return true;
     return false;
@@ -184,10 +186,12 @@ Reading Read(const DrawnText& text, const std::vector<Box>& fills, std::vector<d
 
 std::vector<std::string> Judge(const Frame& frame, const std::string& where) {
     std::vector<std::string> findings;
-    const Box visible{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+    const Box visible = frame.view.Empty()
+                            ? Box{0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)}
+                            : frame.view;
     // A line rolling up the screen comes in at the bottom and leaves at the top: only the sides
     // bound it. A place's name goes wherever the map is dragged.
-    const Box rollingBounds{0, -1e6f, visible.x1, 1e6f};
+    const Box rollingBounds{visible.x0, -1e6f, visible.x1, 1e6f};
     const Box nowhere{-1e6f, -1e6f, 1e6f, 1e6f};
     std::vector<Box> fills;
     for (const DrawnHolder& holder : frame.holders)
@@ -228,7 +232,8 @@ std::vector<std::string> Judge(const Frame& frame, const std::string& where) {
         if (!first || Underlay(frame, i, hidden)) continue;
         if (text.capHeight > 0 && text.capHeight < kMinCapHeight - 0.01f) {
             char size[96];
-            std::snprintf(size, sizeof size, " is too small: its capitals stand %.0f px tall, under %.0f",
+            std::snprintf(size, sizeof size,
+                          " is too small: its capitals or digits stand %.0f px tall, under %.0f",
                           static_cast<double>(text.capHeight), static_cast<double>(kMinCapHeight));
             findings.push_back(said + size);
         }

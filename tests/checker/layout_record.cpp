@@ -70,7 +70,7 @@ void FrameRecorder::Glyph(const platform::WatchedDraw& draw) {
     if (current_.glyphs.empty()) {
         current_.firstLetter = box;
         // The font's capitals, at the size this glyph is drawn at.
-        const float caps = capsOf_ ? capsOf_(draw.image) : 0;
+        const float caps = capsOf_ ? capsOf_(draw.image, current_.text) : 0;
         if (caps > 0 && draw.texelsHigh > 0) current_.capHeight = caps * box.Height() / draw.texelsHigh;
     }
     current_.box.Add(box);
@@ -78,10 +78,11 @@ void FrameRecorder::Glyph(const platform::WatchedDraw& draw) {
     glyph.box = box;
     if (!closely_) return;
     const int ring = DrawnGlyph::kRing;
-    const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - ring);
-    const int y0 = std::max(0, static_cast<int>(std::floor(box.y0)) - ring);
-    const int x1 = std::min(frame_->width, static_cast<int>(std::ceil(box.x1)) + ring);
-    const int y1 = std::min(frame_->height, static_cast<int>(std::ceil(box.y1)) + ring);
+    const Box& view = frame_->view;  // only what shows is read
+    const int x0 = std::max(static_cast<int>(view.x0), static_cast<int>(std::floor(box.x0)) - ring);
+    const int y0 = std::max(static_cast<int>(view.y0), static_cast<int>(std::floor(box.y0)) - ring);
+    const int x1 = std::min(static_cast<int>(view.x1), static_cast<int>(std::ceil(box.x1)) + ring);
+    const int y1 = std::min(static_cast<int>(view.y1), static_cast<int>(std::ceil(box.y1)) + ring);
     if (x1 <= x0 || y1 <= y0) return;
     glyph.x = x0, glyph.y = y0, glyph.w = x1 - x0, glyph.h = y1 - y0;
     glyph.under = platform::driver::ReadPixels(x0, y0, glyph.w, glyph.h);
@@ -165,6 +166,7 @@ void FrameRecorder::TextBegins(const char* text, size_t length) {
     current_.text.assign(text, length);
     current_.order = order_;
     current_.alpha = platform::GetAlpha();
+    current_.scale = frame_->scale;
 }
 
 void FrameRecorder::TextEnds() {

@@ -1,15 +1,19 @@
 // Starting the game at a layout and looking at what a screen draws.
 #include "tests/checker/layout_visit.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
 #include "core/glyphfont.hpp"
 #include "framework/banks.hpp"
 #include "framework/framework.hpp"
+#include "framework/main.hpp"
 #include "gui/gui2.hpp"
 #include "gui/textbutton.hpp"
 #include "model/data2.hpp"
+#include "platform/app.hpp"
 #include "platform/testing.hpp"
 #include "screens/map.hpp"
 
@@ -32,13 +36,15 @@ bool HoldsText(const std::string& key) {
     return false;
 }
 
-// The height of the capitals of the font whose page is `page`, in its texels: the rows of its
-// "H" that hold ink. Zero for a picture that is no font's page.
-float CapitalTexels(const platform::Image* page) {
+// The height of glyph `code` (a capital "H", a digit) of the font, or its fine twin, whose page is
+// `page`, in its texels: the rows of it that hold ink. Zero for a picture that is no font's page.
+float CapitalTexels(const platform::Image* page, unsigned char code) {
     for (const char* id : Fonts::Ids()) {
         const GlyphFont* font = Fonts::Get(id);
+        if (font != nullptr && font->Fine() != nullptr && font->Fine()->image[0].get() == page)
+            font = font->Fine();
         if (font == nullptr || font->image[0].get() != page || page == nullptr) continue;
-        const Char* h = font->chars['H'].get();
+        const Char* h = font->chars[code].get();
         if (h == nullptr) return 0;
         int rows = 0;
         for (int y = 0; y < h->height; ++y) {
@@ -100,7 +106,21 @@ Visit::~Visit() {
 }
 
 std::string Visit::Where(const std::string& screen) const {
-    return screen + (wide_ ? " at 1000x600" : " at 800x600");
+    return screen + (wide_ ? " at 1000x600" : " at 800x600") + shown_;
+}
+
+void Visit::Show(int width, int height) {
+    const bool full = width != Data::virtualWidth;
+    shown_ = full ? " full screen on " + std::to_string(width) + "x" + std::to_string(height) : "";
+    // As the options' switch opens it, the headless display taking any size.
+    game_.SetModeFilter([](int, int, bool) { return true; });
+    TryGraphicsMode(width, height, full ? 1 : 0);
+    DEVICE_WIDTH = static_cast<float>(width);
+    DEVICE_HEIGHT = static_cast<float>(height);
+    briskGame->SetScreenSize(static_cast<float>(Data::virtualWidth), static_cast<float>(Data::virtualHeight),
+                             true);
+    briskGame->deviceChanged = true;
+    game_.Step();
 }
 
 bool Visit::Start() {
@@ -108,6 +128,8 @@ bool Visit::Start() {
         findings_.push_back(Where("start-up") + ": the game does not start: " + game_.LastReport());
         return false;
     }
+    // As full screen maps the game's screen onto the display, here whatever its size.
+    briskGame->aspectRatioOn = true;
     return true;
 }
 
@@ -128,9 +150,18 @@ bool Visit::Await(const std::string& screen, const std::function<bool()>& up, in
 }
 
 void Visit::Look(const std::string& screen, bool rolling, int typing) {
-    const int width = Data::virtualWidth, height = Data::virtualHeight;
-    if (static_cast<int>(DEVICE_WIDTH) != width || static_cast<int>(DEVICE_HEIGHT) != height ||
-        width != (wide_ ? 1000 : 800)) {
+    LookAt(screen, rolling, typing);
+    for (const auto& [width, height] : kFullScreens) {
+        Show(width, height);
+        LookAt(screen, rolling, typing);
+    }
+    Show(Data::virtualWidth, Data::virtualHeight);
+}
+
+void Visit::LookAt(const std::string& screen, bool rolling, int typing) {
+    const int width = static_cast<int>(DEVICE_WIDTH), height = static_cast<int>(DEVICE_HEIGHT);
+    if (platform::DeviceWidth() != width || (shown_.empty() && width != Data::virtualWidth) ||
+        Data::virtualWidth != (wide_ ? 1000 : 800)) {
         findings_.push_back(Where(screen) + ": the window is not the layout's size");
         return;
     }
@@ -145,9 +176,13 @@ void Visit::Look(const std::string& screen, bool rolling, int typing) {
             return found == names.end() ? std::string() : found->second;
         },
         HoldsText,
-        [&caps](const platform::Image* image) {
+        [&caps](const platform::Image* image, const std::string& text) {
             const auto found = caps.find(image);
-            return found != caps.end() ? found->second : caps[image] = CapitalTexels(image);
+            float least = found != caps.end() ? found->second : caps[image] = CapitalTexels(image, 'H');
+            for (unsigned char c : text)
+                if (std::isdigit(c) && CapitalTexels(image, c) > 0)
+                    least = std::min(least, CapitalTexels(image, c));
+            return least;
         });
     game_.RenderEvery(1);
     platform::WatchDraws(&recorder);
@@ -186,6 +221,10 @@ void Visit::Look(const std::string& screen, bool rolling, int typing) {
     frame.width = width;
     frame.height = height;
     frame.rolling = rolling;
+    frame.view = {std::round(briskGame->vsx), std::round(briskGame->vsy),
+                  std::round(briskGame->vsx + briskGame->vsw),
+                  std::round(briskGame->vsy + briskGame->vsh)};  // as the scissor rounds it
+    frame.scale = briskGame->multi;
     recorder.Begin(&frame, true);
     game_.Step();
     recorder.End();
@@ -205,9 +244,10 @@ void Visit::Look(const std::string& screen, bool rolling, int typing) {
     if (hurry_) game_.RenderEvery(8);
 }
 
-std::vector<std::string> CheckLayout(const std::string& root, bool keepFrames, Visited which) {
+std::vector<std::string> CheckLayout(const std::string& root, bool keepFrames, Visited which,
+                                     const std::vector<bool>& wides) {
     std::vector<std::string> findings;
-    for (bool wide : {true, false}) {
+    for (bool wide : wides) {
         // Each half starts a game of its own, so the two can run side by side.
         if (which != Visited::InGame) {
             Visit visit(root, wide, findings);

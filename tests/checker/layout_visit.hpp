@@ -1,6 +1,7 @@
 #pragma once
 // One run of the layout check at one layout: the game started headless on the data folder, and
-// a look at a screen as it stands, which judges the frame and keeps the findings.
+// a look at a screen as it stands, which judges the frame and keeps the findings, in the layout's
+// window and full screen on each common display.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "tests/support/harness.hpp"
 
 namespace layout {
+
+// The full-screen displays looked at (width, height): laptops' and desktops' common shapes.
+inline const int kFullScreens[][2] = {{1280, 800}, {1366, 768}, {1920, 1080}};
 
 class Visit {
   public:
@@ -38,9 +42,12 @@ class Visit {
 
   private:
     std::string Where(const std::string& screen) const;
+    void LookAt(const std::string& screen, bool rolling, int typing);
+    void Show(int width, int height);  // the display: full screen when not the layout's size
 
     harness::Harness game_;
     bool wide_;
+    std::string shown_;  // the full-screen display looked at, "" in the window
     bool keepFrames_ = false;
     bool hurry_ = false;
     std::vector<std::string>& findings_;
@@ -61,8 +68,10 @@ void VisitGameScreens(Visit& visit);
 // Which screens a run visits: those of the title and around it, those of a game under way, or both.
 enum class Visited { OutOfGame, InGame, Both };
 
-// Every visit at both layouts; one line per finding. With keepFrames every frame looked at is saved.
+// Every visit at the layouts asked for (wide or not); one line per finding. With keepFrames every
+// frame looked at is saved.
 std::vector<std::string> CheckLayout(const std::string& root, bool keepFrames = false,
-                                     Visited which = Visited::Both);
+                                     Visited which = Visited::Both,
+                                     const std::vector<bool>& wides = {true, false});
 
 }  // namespace layout

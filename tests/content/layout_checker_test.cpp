@@ -1,8 +1,9 @@
-// The layout check on a screen drawn for it with the game's fonts and pictures: clean as laid out,
+// The layout check on a screen drawn for it with the game's fonts and pictures, in its window and
+// full screen: clean as laid out,
 // it reports the caption of a widened font leaving its button, a text moved onto another, a text
 // pushed off the screen and a text too faint for its background; each of its exemptions passes
 // what it names and reports the defect beside it; a meter's number reads glyph by glyph against
-// its fill, small capitals are told, and a screen that never comes up is a finding too.
+// its fill, small capitals and digits are told, and a screen that never comes up is a finding too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +126,8 @@ TEST_F(LayoutChecker, ReportsAWidenedFontAMovedTextTheScreenEdgeAndPoorContrast)
         if (glyph) glyph->xAdvance *= 10;
     visit.Look("wide");
     EXPECT_TRUE(Mentions(findings, "wide at 1000x600: \"Play\"")) << Joined(findings);
+    EXPECT_TRUE(Mentions(findings, "wide at 1000x600 full screen on 1920x1080: \"Play\""))
+        << Joined(findings);
     EXPECT_TRUE(Mentions(findings, "crosses the edge of BUTTONS01")) << Joined(findings);
     for (auto& glyph : caption->chars)
         if (glyph) glyph->xAdvance /= 10;
@@ -136,18 +139,19 @@ TEST_F(LayoutChecker, ReportsAWidenedFontAMovedTextTheScreenEdgeAndPoorContrast)
     EXPECT_TRUE(Says(findings, "Play", "overlap")) << Joined(findings);
     EXPECT_TRUE(Says(findings, "Options and trophies", "overlap")) << Joined(findings);
 
-    // Pushed past the right edge; then back in place, in a purple hardly darker than the ground,
-    // and in the ground's very colour.
+    // Pushed past the right edge (full screen, into the border short of the display's); then back in place,
+    // in a purple hardly darker than the ground, and in the ground's very colour.
     findings.clear();
     sample->lineY = 360;
-    sample->lineX = 900;
+    sample->lineX = 1010 - Fonts::Get("n")->TextWidth("Options and trophies");
     visit.Look("pushed");
+    ASSERT_EQ(findings.size(), 4u) << Joined(findings);
     EXPECT_TRUE(Says(findings, "Options and trophies", "outside the screen")) << Joined(findings);
     findings.clear();
     sample->lineX = 400;
     sample->lineColour[0] = 50, sample->lineColour[1] = 25, sample->lineColour[2] = 90;
     visit.Look("faint");
-    ASSERT_EQ(findings.size(), 1u) << Joined(findings);
+    ASSERT_EQ(findings.size(), 4u) << Joined(findings);
     EXPECT_TRUE(Mentions(findings, "reads poorly")) << Joined(findings);
     findings.clear();
     sample->lineColour[0] = 70, sample->lineColour[1] = 40, sample->lineColour[2] = 110;
@@ -332,7 +336,9 @@ TEST_F(LayoutChecker, AMetersNumberReadsGlyphByGlyphSmallCapitalsAreToldAndAScre
         << Joined(findings);
 
     // Capitals under 8 pixels tall are told, measured as drawn: the small font shrunk to three
-    // quarters through the transform is; the same font at its own size and a larger one are not.
+    // quarters through the transform is (full screen, not); the same font at its own size and a
+    // larger one are not. So are digits: a "7" cut short.
+    Fonts::Get("s")->chars['7']->height = 3;
     Look("small", [](Sample&) {
         platform::PushMatrix();
         platform::Translate(150, 450);
@@ -341,9 +347,11 @@ TEST_F(LayoutChecker, AMetersNumberReadsGlyphByGlyphSmallCapitalsAreToldAndAScre
         platform::PopMatrix();
         Write("s", "Lvl 2", 150, 300);
         Write("n", "Lvl 3", 150, 250);
+        Write("s", "Lvl 7", 450, 250);
     });
-    ASSERT_EQ(findings.size(), 1u) << Joined(findings);
-    EXPECT_TRUE(Says(findings, "Lvl 1", "capitals stand 6 px tall")) << Joined(findings);
+    EXPECT_FALSE(Mentions(findings, "\"Lvl 2\"") || Mentions(findings, "\"Lvl 3\"")) << Joined(findings);
+    EXPECT_TRUE(Says(findings, "Lvl 1", "capitals or digits stand 6 px tall")) << Joined(findings);
+    EXPECT_TRUE(Says(findings, "Lvl 7", "stand 3 px tall")) << Joined(findings);
 
     // A popup that opens is looked at; one that never does is a finding, not a silent pass.
     findings.clear();

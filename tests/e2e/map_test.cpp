@@ -307,7 +307,7 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     notice->y = static_cast<float>(Data::virtualHeight - notice->h - 16);
     h.Step();
     for (const char* person : {"Coach", "Fan"}) {
-        const GUITextButton* button = nullptr;
+        GUITextButton* button = nullptr;
         for (int i = 0; i < GUIList::currentList->Size(); ++i) {
             auto* shown = dynamic_cast<GUITextButton*>(GUIList::currentList->Get2(i));
             if (shown && shown->id == "button" && shown->text == person) button = shown;
@@ -318,6 +318,19 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
             << person << " stands behind the corner panel";
         EXPECT_GE(button->y, 0) << person;
         EXPECT_FALSE(Overlap(notice, button)) << person << " behind the trophy's notice";
+        // The name over the head, not across the face; risen onto the panel, the picture ends on the
+        // map, its last row showing the map, not the straight cut through the figure.
+        EXPECT_LE(button->ty + Data::ExTextHeight(button->text, button->font), 0) << person << "'s name";
+        if (button->x >= corner->x + corner->xadd + corner->w) continue;
+        const int x = static_cast<int>(button->x) + button->w / 2,
+                  y = static_cast<int>(button->y) + button->h - 1;
+        const harness::Rgba shown = h.Pixel(x, y);
+        button->alpha.value = 0;
+        h.Step();
+        const harness::Rgba map = h.Pixel(x, y);
+        button->alpha.value = 1;
+        EXPECT_LT(std::abs(shown.r - map.r) + std::abs(shown.g - map.g) + std::abs(shown.b - map.b), 24)
+            << person;
     }
     EXPECT_GE(notice->y, 0);
     ClickItem(lift);

@@ -160,9 +160,12 @@ std::vector<FontSpec> ReadFontList(const std::string& fontsFile) {
                 if (value != "face" && value != "auto")
                     throw BakeError(where + "hinting must be face or auto");
                 spec.autohint = value == "auto";
+            } else if (key == "fine") {
+                if (value != "yes" && value != "no") throw BakeError(where + "fine must be yes or no");
+                spec.fine = value == "yes";
             } else {
                 throw BakeError(where + "unknown key \"" + key +
-                                "\" (face, fallback, size, outline, line, ink, hinting)");
+                                "\" (face, fallback, size, outline, line, ink, hinting, fine)");
             }
         }
         if (spec.face.empty()) throw BakeError(where + "the font needs face=<font file>");
@@ -389,6 +392,17 @@ void BakeFont(const FontSpec& spec, const std::string& outDir) {
     }
     WritePng((fs::path(outDir) / (spec.name + ".png")).string(), page);
     WriteFileAtomic((fs::path(outDir) / (spec.name + ".txt")).string(), text.str());
+    if (spec.fine) {
+        // Twice the em this font came to, not the listed one: glyph for glyph the twin's ink lies
+        // where this font's does, only with twice the pixels.
+        FontSpec twin = spec;
+        twin.name += "Fine";
+        twin.size = 2 * size;
+        twin.outline = 2 * spec.outline;
+        twin.lineHeight = 0;
+        twin.fine = false;
+        BakeFont(twin, outDir);
+    }
 }
 
 }  // namespace bake

@@ -15,7 +15,8 @@ struct FontSpec {
     int lineHeight = 0;    // the tallest line the glyphs may make, outline included (0: as the em makes it)
     unsigned ink = 0x1b1b2f;
     bool autohint = false;  // FreeType's auto-hinter sets stems and heights on whole pixels
-    std::string line;  // the source line, so editing one font re-bakes only that one
+    bool fine = false;      // also bake <name>Fine: the same font at twice the em, outline and all
+    std::string line;       // the source line, so editing one font re-bakes only that one
     int lineNumber = 0;
 };
 

@@ -183,6 +183,8 @@ std::vector<Job> CollectJobs(const fs::path& content, const fs::path& data) {
             job.inputs = {spec.face};
             if (!spec.fallback.empty()) job.inputs.push_back(spec.fallback);
             job.outputs = {spec.name + ".txt", spec.name + ".png"};
+            if (spec.fine)
+                job.outputs.insert(job.outputs.end(), {spec.name + "Fine.txt", spec.name + "Fine.png"});
             job.extra = spec.line;
             job.cost = 200 + spec.size * spec.size / 4;
             job.run = [spec, outDir = data.string()] { BakeFont(spec, outDir); };
