@@ -96,8 +96,8 @@ void ImageBank::AddRegion(const platform::ImagePtr& page, const std::string& atl
     entry->image = platform::GrabImage(page, x, y, w, h, 1, 0);
     if (!entry->image) {
         // The entry still exists, so lookups behave; it just has nothing to draw.
-        platform::PrintLineAbout(
-            path + file, "Atlas " + path + file + ": region " + regionName + " lies outside its page");
+        platform::PrintLineAbout(path + file, "Atlas " + platform::DiskPath(path + file) + ": region " +
+                                                  regionName + " lies outside its page");
     }
     entry->CalcSize();
     entry->MidHandle(midhandle);
@@ -120,9 +120,10 @@ void ImageBank::LoadLibGdxAtlas(const std::string& file, bool midhandle, bool re
     // that is not there reads 0. One line says where the file is damaged first: a picture missing
     // or misplaced because of it would otherwise end the game with no word of this file.
     bool told = false;
+    const std::string disk = platform::DiskPath(path + file);
     auto damaged = [&](size_t at, const std::string& what) {
         if (!told)
-            platform::PrintLine("Atlas " + path + file + " is damaged at line " + std::to_string(at + 1) +
+            platform::PrintLine("Atlas " + disk + " is damaged at line " + std::to_string(at + 1) +
                                 ", region \"" + lines[at] + "\": " + what);
         told = true;
     };
@@ -145,7 +146,7 @@ void ImageBank::LoadLibGdxAtlas(const std::string& file, bool midhandle, bool re
     if (at < lines.size() && !lines[at].empty() && at + kRegionLines > lines.size())
         damaged(at, "the file ends inside it; it and any region after it are missing");
     if (at <= 4 && !told)
-        platform::PrintLine("Atlas " + path + file + " holds no region: the file is cut short or damaged");
+        platform::PrintLine("Atlas " + disk + " holds no region: the file is cut short or damaged");
 }
 
 void ImageBank::LoadSparrowAtlas(const std::string& file, bool midhandle, bool readPixels, int maskRed,

@@ -392,7 +392,7 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
          "Error loading Atlas <root>/data/graphics/Atlas03.txt: the file is empty", "Atlas03.txt 0=0"},
         {"an atlas cut short",
          [&](auto& c) { c.Write("graphics/Atlas03.txt", atlas.substr(0, atlas.size() / 2)); },
-         "Atlas graphics/Atlas03.txt is damaged at line ", "not found in the ImageBank"},
+         "Atlas <root>/data/graphics/Atlas03.txt is damaged at line ", "not found in the ImageBank"},
         {"an atlas naming its page in escape codes",
          [&](auto& c) {
              c.Write("graphics/Atlas03.txt", "Atlas\x1b[31m03.png" + atlas.substr(atlas.find('\n')));
