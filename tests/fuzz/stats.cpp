@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only a successful reply may give the game its id.
     if (status < 200 || status > 299) fuzz::Check(Profile::GetGlobalFlagString("ID").empty());
 
+    Profile::currentSlot = 0;  // figures are sent for a chosen hero only
     postData->Update4("1", "10", "1", "1", "1", "0", "0");
     fuzz::Check(postData->update_req != nullptr);
     AwaitReply(postData->update_req);
