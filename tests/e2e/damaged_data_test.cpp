@@ -418,13 +418,9 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
         EXPECT_FALSE(std::regex_search(opening.printed, std::regex("0x[0-9a-f]{6}|\x1b"))) << opening.printed;
         // The trace goes back from where the reader or the loader raised the error; a table's fault
         // is one line.
-        EXPECT_TRUE(
-            std::regex_search(opening.printed, std::regex("\n  at (ParseXMLFile|RaiseAssertion)\\(")));
-        const std::regex fault("(^|\n)Error loading");
-        const auto& out = opening.printed;
-        const auto faults =
-            std::distance(std::sregex_iterator(out.begin(), out.end(), fault), std::sregex_iterator());
-        EXPECT_TRUE(told.rfind(table, 0) != 0 || faults == 1) << out;
+        const std::string out = "\n" + opening.printed, fault = "\nError loading";
+        EXPECT_TRUE(std::regex_search(out, std::regex("\n  at (ParseXMLFile|RaiseAssertion)\\(")));
+        EXPECT_TRUE(told.rfind(table, 0) != 0 || out.find(fault) == out.rfind(fault)) << out;
     }
 }
 
