@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -157,13 +158,45 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     ASSERT_TRUE(platform::ClaimUserFolder());
     EXPECT_FALSE(fs::exists(leftover)) << "the owner sweeps what a killed save left";
     EXPECT_TRUE(fs::exists(kept));
-    const auto second = harness::InChild([&] {
-        return std::to_string(platform::RunProgram(
-            nullptr, [] { platform::SaveState("v0|second"); }, o));
-    });
+    // Whatever stands at the lock file's name, the second copy is told apart.
+    const std::string lock = platform::UserFolder() + "/.vantlestate.lock";
+    const std::vector<std::pair<const char*, std::function<void()>>> strays = {
+        {"the lock file", [] {}},
+        {"a folder", [&] { fs::create_directory(lock); }},
+        {"a link", [&] { fs::create_symlink("nowhere", lock); }},
+        {"a file no one may open",
+         [&] {
+             std::ofstream(lock) << "x";
+             fs::permissions(lock, fs::perms::none);
+         }},
+    };
+    for (const auto& [stray, make] : strays) {
+        platform::ReleaseUserFolder();
+        fs::remove(lock);
+        make();
+        ASSERT_TRUE(platform::ClaimUserFolder()) << stray;
+        const auto second = harness::InChild([&] {
+            return std::to_string(platform::RunProgram(
+                nullptr, [] { platform::SaveState("v0|second"); }, o));
+        });
+        EXPECT_EQ(second.result, "1") << stray;
+        EXPECT_EQ(Naming(second.printed, "already running"), 1) << stray << ": " << second.printed;
+    }
     platform::ReleaseUserFolder();
-    EXPECT_EQ(second.result, "1");
-    EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
+    EXPECT_EQ(platform::LoadState(), "v0|first");
+    // Past a file-size limit below the save there, the start says so once, naming the folder and
+    // why, and the game plays on.
+    const auto limited = harness::InChild([&] {
+        const rlimit none{0, RLIM_INFINITY};
+        return std::to_string(setrlimit(RLIMIT_FSIZE, &none) == 0 &&
+                              platform::RunProgram(nullptr, [] { std::printf("playing\n"); }, o) == 0);
+    });
+    EXPECT_EQ(limited.result, "1");
+    EXPECT_EQ(Naming(limited.printed, platform::UserFolder() + ": no file can be written in it (" +
+                                          std::strerror(EFBIG)),
+              1)
+        << limited.printed;
+    EXPECT_EQ(Naming(limited.printed, "playing"), 1) << limited.printed;
     EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
@@ -200,26 +233,42 @@ TEST_F(StorageTest, OneLineFiles) {
     EXPECT_EQ(platform::OpenFileForWrite(dir.path() + "/nope/id.txt"), nullptr);
 }
 
+namespace {
+
+// An environment variable as it was before the test, put back exactly: unset when it was unset.
+class KeptVariable {
+  public:
+    explicit KeptVariable(const char* name)
+        : name_(name), had_(std::getenv(name) != nullptr), value_(had_ ? std::getenv(name) : "") {}
+    ~KeptVariable() { had_ ? setenv(name_, value_.c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    bool had_;
+    std::string value_;
+};
+
+}  // namespace
+
 TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::SetAppDataFolder("");
-    const char* keepOverride = std::getenv("BRALLWICK_APPDATA");
-    const char* keepXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedOverride = keepOverride ? keepOverride : "", savedXdg = keepXdg ? keepXdg : "";
-    setenv("BRALLWICK_APPDATA", "/tmp/override", 1);
-    setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
-    EXPECT_EQ(platform::AppDataFolder(), "/tmp/override");
-    unsetenv("BRALLWICK_APPDATA");
+    const KeptVariable keptOverride("BRALLWICK_APPDATA"), keptXdg("XDG_CONFIG_HOME"), keptHome("HOME");
     TempDir dir;
+    setenv("HOME", dir.path().c_str(), 1);
+    setenv("BRALLWICK_APPDATA", (dir.path() + "/override").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir.path() + "/xdg").c_str(), 1);
+    EXPECT_EQ(platform::AppDataFolder(), dir.path() + "/override");
+    unsetenv("BRALLWICK_APPDATA");
     const std::string xdg = dir.path() + "/config";
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     EXPECT_EQ(platform::AppDataFolder(), xdg);
-    EXPECT_TRUE(std::filesystem::is_directory(xdg)) << "a missing configuration folder is created";
+    ASSERT_TRUE(platform::SaveState("v0|x") && platform::FinishStateWrites());
+    EXPECT_TRUE(fs::is_directory(xdg + "/Brallwick - Quellfast")) << "a missing configuration folder is created";
     platform::SetAppDataFolder("/tmp/set/");
     EXPECT_EQ(platform::AppDataFolder(), "/tmp/set");
     platform::SetAppDataFolder("");
     // Without HOME the user database knows the home folder, and one line says where the save is.
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "",
-                      folder = getpwuid(getuid())->pw_dir + std::string("/.config");
+    const std::string folder = getpwuid(getuid())->pw_dir + std::string("/.config");
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     testing::internal::CaptureStdout();
@@ -227,12 +276,15 @@ TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::AppDataFolder();
     EXPECT_EQ(Naming(testing::internal::GetCapturedStdout(), folder + "/Brallwick - Quellfast/.vantlestate"),
               1);
+    // Where ~/.config cannot be made, the line gives that step's reason, not the game folder's.
+    const std::string home = dir.path() + "/home";
+    fs::create_directories(home);
+    fs::create_symlink("nowhere", home + "/.config");
     setenv("HOME", home.c_str(), 1);
-    if (keepOverride) setenv("BRALLWICK_APPDATA", savedOverride.c_str(), 1);
-    if (keepXdg)
-        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(platform::SaveState("v0|lost"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Naming(out, home + "/.config (" + std::strerror(EEXIST)), 1) << out;
 }
 
 namespace {
