@@ -294,8 +294,8 @@ int SaveData::FromString(const std::string& text) {
                     value = {};
                     ++unwritten;
                     loadDamaged = 1;
-                } else if (const Past past = record == Record::kSlot ? OutOfRange(pendingName, value)
-                                                                      : Past::kNothing;
+                } else if (const Past past =
+                               record == Record::kSlot ? OutOfRange(pendingName, value) : Past::kNothing;
                            past != Past::kNothing) {
                     // Read as it is, an act would hold the hero among act cards for ever and a date
                     // would overflow the clock; left out, the story starts over from the first card

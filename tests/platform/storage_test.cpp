@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +28,14 @@ namespace fs = std::filesystem;
 namespace {
 
 long Naming(const std::string& printed, const std::string& what);
+
+// An environment variable put back as it was when the test ends: unset when it was unset.
+struct KeptVariable {
+    const char* name;
+    bool had = std::getenv(name) != nullptr;
+    std::string value = had ? std::getenv(name) : "";
+    ~KeptVariable() { had ? setenv(name, value.c_str(), 1) : unsetenv(name); }
+};
 
 // Points the per-user folder at a fresh temporary folder for one test.
 class StorageTest : public ::testing::Test {
@@ -160,43 +167,37 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     EXPECT_TRUE(fs::exists(kept));
     // Whatever stands at the lock file's name, the second copy is told apart.
     const std::string lock = platform::UserFolder() + "/.vantlestate.lock";
-    const std::vector<std::pair<const char*, std::function<void()>>> strays = {
-        {"the lock file", [] {}},
-        {"a folder", [&] { fs::create_directory(lock); }},
-        {"a link", [&] { fs::create_symlink("nowhere", lock); }},
-        {"a file no one may open",
-         [&] {
-             std::ofstream(lock) << "x";
-             fs::permissions(lock, fs::perms::none);
-         }},
-    };
-    for (const auto& [stray, make] : strays) {
+    const std::function<void()> strays[] = {
+        [] {}, [&] { fs::create_directory(lock); }, [&] { fs::create_symlink("nowhere", lock); },
+        [&] { std::ofstream(lock) << "x", fs::permissions(lock, fs::perms::none); }};
+    for (const auto& make : strays) {
         platform::ReleaseUserFolder();
         fs::remove(lock);
         make();
-        ASSERT_TRUE(platform::ClaimUserFolder()) << stray;
+        ASSERT_TRUE(platform::ClaimUserFolder());
         const auto second = harness::InChild([&] {
             return std::to_string(platform::RunProgram(
                 nullptr, [] { platform::SaveState("v0|second"); }, o));
         });
-        EXPECT_EQ(second.result, "1") << stray;
-        EXPECT_EQ(Naming(second.printed, "already running"), 1) << stray << ": " << second.printed;
+        EXPECT_EQ(second.result, "1") << &make - strays;
+        EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
     }
     platform::ReleaseUserFolder();
     EXPECT_EQ(platform::LoadState(), "v0|first");
     // Past a file-size limit below the save there, the start says so once, naming the folder and
     // why, and the game plays on.
     const auto limited = harness::InChild([&] {
+        static bool played = false;
         const rlimit none{0, RLIM_INFINITY};
-        return std::to_string(setrlimit(RLIMIT_FSIZE, &none) == 0 &&
-                              platform::RunProgram(nullptr, [] { std::printf("playing\n"); }, o) == 0);
+        setrlimit(RLIMIT_FSIZE, &none);
+        const int status = platform::RunProgram(
+            nullptr, [] { played = true; }, o);
+        return std::to_string(status == 0 && played);
     });
     EXPECT_EQ(limited.result, "1");
-    EXPECT_EQ(Naming(limited.printed, platform::UserFolder() + ": no file can be written in it (" +
-                                          std::strerror(EFBIG)),
-              1)
-        << limited.printed;
-    EXPECT_EQ(Naming(limited.printed, "playing"), 1) << limited.printed;
+    const std::string said =
+        platform::UserFolder() + ": no file can be written in it (" + std::strerror(EFBIG);
+    EXPECT_EQ(Naming(limited.printed, said), 1) << limited.printed;
     EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
@@ -233,37 +234,20 @@ TEST_F(StorageTest, OneLineFiles) {
     EXPECT_EQ(platform::OpenFileForWrite(dir.path() + "/nope/id.txt"), nullptr);
 }
 
-namespace {
-
-// An environment variable as it was before the test, put back exactly: unset when it was unset.
-class KeptVariable {
-  public:
-    explicit KeptVariable(const char* name)
-        : name_(name), had_(std::getenv(name) != nullptr), value_(had_ ? std::getenv(name) : "") {}
-    ~KeptVariable() { had_ ? setenv(name_, value_.c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    bool had_;
-    std::string value_;
-};
-
-}  // namespace
-
 TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::SetAppDataFolder("");
-    const KeptVariable keptOverride("BRALLWICK_APPDATA"), keptXdg("XDG_CONFIG_HOME"), keptHome("HOME");
-    TempDir dir;
-    setenv("HOME", dir.path().c_str(), 1);
-    setenv("BRALLWICK_APPDATA", (dir.path() + "/override").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir.path() + "/xdg").c_str(), 1);
-    EXPECT_EQ(platform::AppDataFolder(), dir.path() + "/override");
+    const KeptVariable keptOverride{"BRALLWICK_APPDATA"}, keptXdg{"XDG_CONFIG_HOME"}, keptHome{"HOME"};
+    setenv("BRALLWICK_APPDATA", "/tmp/override", 1);
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(platform::AppDataFolder(), "/tmp/override");
     unsetenv("BRALLWICK_APPDATA");
+    TempDir dir;
     const std::string xdg = dir.path() + "/config";
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     EXPECT_EQ(platform::AppDataFolder(), xdg);
     ASSERT_TRUE(platform::SaveState("v0|x") && platform::FinishStateWrites());
-    EXPECT_TRUE(fs::is_directory(xdg + "/Brallwick - Quellfast")) << "a missing configuration folder is created";
+    EXPECT_TRUE(fs::is_directory(xdg + "/Brallwick - Quellfast"))
+        << "a missing configuration folder is created";
     platform::SetAppDataFolder("/tmp/set/");
     EXPECT_EQ(platform::AppDataFolder(), "/tmp/set");
     platform::SetAppDataFolder("");
