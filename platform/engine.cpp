@@ -365,10 +365,11 @@ void RunPaced(long frames) {
 void SayWhenNoSaveCanBeWritten() {
     const std::string why = WhyNoSaveCanBeWritten();
     if (why.empty()) return;
-    const std::string text = std::string(kGameFolderName) + " cannot save in " + UserFolder() + ": " + why +
-                             ". You can play, but nothing played now will be kept.";
-    PrintLine(text);
-    NotifyUser(text, true);
+    const std::string where = std::string(kGameFolderName) + " cannot save in " + UserFolder() + ":";
+    const std::string then = "You can play, but nothing played now will be kept.";
+    PrintLine(where + " " + why + ". " + then);
+    // The box breaks no line of its own.
+    NotifyUser(where + "\n" + why + ".\n\n" + then, true);
 }
 
 }  // namespace
