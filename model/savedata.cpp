@@ -299,7 +299,7 @@ int SaveData::FromString(const std::string& text) {
                            past != Past::kNothing) {
                     // Read as it is, an act would hold the hero among act cards for ever and a date
                     // would overflow the clock; left out, the story starts over from the first card
-                    // and the calendar from its first morning.
+                    // and the date field from its first minute, day or month.
                     value = {};
                     ++(past == Past::kAct ? outOfReach : pastCalendar);
                     loadDamaged = 1;
