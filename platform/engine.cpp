@@ -360,6 +360,18 @@ void RunPaced(long frames) {
     }
 }
 
+// A save folder the game cannot write in would lose the whole session at its close, told only
+// then: the player hears of it at the start, once, and plays on.
+void SayWhenNoSaveCanBeWritten() {
+    const std::string why = WhyNoSaveCanBeWritten();
+    if (why.empty()) return;
+    const std::string where = std::string(kGameFolderName) + " cannot save in " + UserFolder() + ":";
+    const std::string then = "You can play, but nothing played now will be kept.";
+    PrintLine(where + " " + why + ". " + then);
+    // The box breaks no line of its own.
+    NotifyUser(where + "\n" + why + ".\n\n" + then, true);
+}
+
 }  // namespace
 
 namespace detail {
@@ -387,8 +399,9 @@ int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& op
         PrintLine(text);
         NotifyUser(text, true);
         e.exitStatus = 1;
-    } else if (RunStartup(initGlobals, runMain)) {
-        RunPaced(-1);
+    } else {
+        SayWhenNoSaveCanBeWritten();
+        if (RunStartup(initGlobals, runMain)) RunPaced(-1);
     }
     const int status = e.exitStatus;
     StopEngine();
