@@ -418,10 +418,11 @@ int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& op
     if (!ClaimUserFolder()) {
         // Two copies on one save would each write over what the other played; the one already
         // running keeps it.
-        const std::string text = std::string(kGameFolderName) + " is already running on the save in " +
-                                 UserFolder() + "; this copy ends and leaves it as it is.";
-        PrintLine(text);
-        NotifyUser(text, true);
+        const std::string open = std::string(kGameFolderName) + " is already open.";
+        const std::string leave = "Play on there: this second copy closes without touching your save.";
+        const std::string where = "Save folder: " + UserFolder();
+        PrintLine(open + " " + leave + " " + where);
+        NotifyUser(open + "\n" + leave + "\n\n" + where, true);
         e.exitStatus = 1;
     } else if (RunStartup(initGlobals, runMain)) {
         RunPaced(-1);

@@ -163,7 +163,7 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     });
     platform::ReleaseUserFolder();
     EXPECT_EQ(second.result, "1");
-    EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
+    EXPECT_EQ(Naming(second.printed, "already open"), 1) << second.printed;
     EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
