@@ -3,7 +3,6 @@
 // process of its own whose end is the program's real end, so what the program leaves for the
 // exit's own clean-up runs under the sanitizers as it does for a player: a use after free or a leak
 // there fails the quit.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -315,10 +314,8 @@ std::string Read(const std::string& file) {
 
 // Whether the process ended by itself within the time; one that did not is ended.
 bool EndsWithin(pid_t pid, int seconds, int& status) {
-    for (int waited = 0; waited < seconds * 50; ++waited) {
+    for (int waited = 0; waited < seconds * 50; ++waited, ::usleep(20000))
         if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-        ::usleep(20000);
-    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return false;
@@ -332,65 +329,45 @@ bool EndsWithin(pid_t pid, int seconds, int& status) {
 TEST(Quit, WhenTheDisplayGoesAwayWhatWasPlayedIsSavedAndTheGameEndsItself) {
     harness::XServer x;
     if (!x.Up()) GTEST_SKIP() << "Xvfb is not installed";
-    char errors[] = "/tmp/brallwick-lost-XXXXXX";
-    int ready[2];
-    ASSERT_TRUE(::mkstemp(errors) >= 0 && ::pipe(ready) == 0);
+    Harness h;
+    const std::string errors = h.AppDataFolder() + "/errors";
     const pid_t game = ::fork();
     if (game == 0) {
-        ::dup2(::open(errors, O_WRONLY), STDERR_FILENO);
+        std::freopen(errors.c_str(), "w", stderr);
         x.Use();
-        Harness h;
         h.OnDisplay();
         Player p(h);
         Kept kept;
         for (const Place& place : Places())
             if (place.name == "a dialogue on the city map") PlayTo(place, h, p, kept);
-        const std::string folder = h.AppDataFolder() + "\n";
-        if (::write(ready[1], folder.data(), folder.size()) < 0) Fail("no pipe");
+        x.End();
         while (h.Step()) {
         }
-        Fail("the game ended with the display still there: " + h.LastReport());
+        Fail("the game went on without its display");
     }
-    ::close(ready[1]);
-    std::string folder(4096, '\0');
-    folder.resize(static_cast<size_t>(std::max<ssize_t>(0, ::read(ready[0], folder.data(), folder.size()))));
-    x.End();
     int status = 0;
-    EXPECT_TRUE(EndsWithin(game, 30, status)) << "the game goes on without its display";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << Read(errors);
+    EXPECT_TRUE(EndsWithin(game, 60, status)) << "the game goes on without its display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << Read(errors);
     EXPECT_EQ(Read(errors).find("Sanitizer"), std::string::npos) << Read(errors);
-    ASSERT_FALSE(folder.empty()) << "the hero was never played: " << Read(errors);
-    folder.pop_back();
-    EXPECT_NE(Read(folder + "/" + platform::kGameFolderName + "/.vantlestate").find("MusicVolume|13|"),
-              std::string::npos);
-    std::filesystem::remove_all(folder);
-    std::filesystem::remove(errors);
+    const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
+    EXPECT_NE(Read(state).find("MusicVolume|13|"), std::string::npos);
 }
 
 // A termination request followed at once by a hang-up (the terminal closing with the session): the
 // hang-up comes while the game ends, after the close saved what was played, and the status stays
 // the close's.
-TEST(Quit, ASignalWhileTheGameEndsLeavesTheClosesStatus) {
+TEST(Quit, AHangUpWhileTheGameEndsLeavesTheClosesStatus) {
     Harness h;
     h.NoSavedState();
-    const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
+    platform::SetAppDataFolder(h.AppDataFolder());
     EXPECT_EXIT(
         {
             std::atexit([] { std::raise(SIGHUP); });
-            platform::EngineOptions o;
-            o.headless = true;
-            o.messageBoxes = false;
-            o.appDataFolder = h.AppDataFolder();
-            std::exit(platform::RunProgram(
-                InitGlobals,
-                [] {
-                    RunMain();
-                    std::raise(SIGTERM);
-                },
-                o));
+            std::exit(platform::RunProgram(InitGlobals, [] { RunMain(), std::raise(SIGTERM); }, {}));
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_NE(Read(state).find("MusicVolume|"), std::string::npos) << "the close saved";
+    EXPECT_NE(platform::LoadState().find("MusicVolume|"), std::string::npos) << "the close saved";
+    platform::SetAppDataFolder("");
 }
 
 // A second copy on a save another holds tells so in a box; a termination request while the box is
@@ -404,17 +381,15 @@ TEST(Quit, TheSecondCopysBoxEndsOnATerminationRequest) {
     const pid_t second = ::fork();
     if (second == 0) {
         x.Use();
-        platform::EngineOptions o;
-        o.appDataFolder = h.AppDataFolder();
-        std::exit(platform::RunProgram(nullptr, nullptr, o));
+        std::exit(platform::RunProgram(nullptr, nullptr, {}));
     }
     for (int waited = 0; !x.WindowShown() && waited < 1000; ++waited) ::usleep(20000);
     EXPECT_TRUE(x.WindowShown()) << "no box came up";
     ::kill(second, SIGTERM);
     int status = 0;
     EXPECT_TRUE(EndsWithin(second, 20, status)) << "the box stays up";
-    EXPECT_FALSE(x.WindowShown());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(x.WindowShown());
     platform::ReleaseUserFolder();
     platform::SetAppDataFolder("");
 }

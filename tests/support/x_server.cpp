@@ -27,10 +27,6 @@ XServer::XServer() {
     if (display_.empty()) End();
 }
 
-XServer::~XServer() {
-    End();
-}
-
 void XServer::Use() const {
     ::setenv("DISPLAY", display_.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -1,6 +1,5 @@
 #pragma once
-// An X server of a test's own (Xvfb), on a display number it finds free, for what only a real
-// display shows: its connection lost under the game, a message box.
+// An X server of a test's own (Xvfb) on a free display, for what only a real display shows.
 #include <sys/types.h>
 
 #include <string>
@@ -9,18 +8,12 @@ namespace harness {
 
 class XServer {
   public:
-    XServer();  // none when Xvfb is not installed: Up() says so
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
+    XServer();  // not Up() when Xvfb is not installed
+    ~XServer() { End(); }
     bool Up() const { return pid_ > 0; }
-    // This process's windows open there from now on (SDL's x11 driver).
-    void Use() const;
-    // Whether a window is shown on it.
-    bool WindowShown() const;
-    // The server goes, as a crashed one does: its clients' connections break.
-    void End();
+    void Use() const;          // this process's windows open there from now on
+    bool WindowShown() const;  // a window is shown on it
+    void End();                // it goes as a crashed one does: its clients' connections break
 
   private:
     pid_t pid_ = -1;
