@@ -303,10 +303,6 @@ TEST(Quit, FromEveryScreenPopupAndGameSavesWhatWasPlayedAndEndsCleanly) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 std::string Read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
