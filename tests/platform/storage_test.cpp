@@ -180,7 +180,7 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
                 nullptr, [] { platform::SaveState("v0|second"); }, o));
         });
         EXPECT_EQ(second.result, "1") << &make - strays;
-        EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
+        EXPECT_EQ(Naming(second.printed, "already open"), 1) << second.printed;
     }
     platform::ReleaseUserFolder();
     EXPECT_EQ(platform::LoadState(), "v0|first");
