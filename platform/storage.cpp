@@ -15,11 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/app.hpp"
+#include "platform/testing.hpp"
 
 namespace platform {
 namespace {
@@ -96,10 +100,48 @@ bool WriteAll(int fd, const std::string& bytes) {
 // disk or a crash leaves the previous file whole.
 struct Replacement {
     std::string file, temp, folder;
-    // When not empty: the file being replaced is kept under this name in the same folder.
-    std::string aside;
+    // Names in the same folder to keep the file being replaced under, the oldest copy's first: it
+    // takes the first free one. With all taken, once the new file has landed, the oldest copy goes,
+    // the others move down a place and the replaced file takes the last.
+    std::vector<std::string> aside;
     int fd = -1;
 };
+
+std::function<void()>& StepWatcher() {
+    static std::function<void()> watcher;
+    return watcher;
+}
+
+std::atomic<bool>& LinksRefused() {
+    static std::atomic<bool> refused{false};
+    return refused;
+}
+
+// Each change a replacement makes in the folder comes after this call.
+void Step() {
+    if (StepWatcher()) StepWatcher()();
+}
+
+int Link(const std::string& from, const std::string& to) {
+    if (LinksRefused()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from.c_str(), to.c_str());
+}
+
+// A fresh name beside `file` that no other write uses, "<file>.tmp.<pid>.<n>", made by `make`
+// (which fails with EEXIST while the name is taken). False with errno set.
+template <class Make>
+bool MakeTemporary(const std::string& file, std::string& temp, Make make) {
+    static std::atomic<unsigned> writes{0};
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(writes++);
+        if (make(temp)) return true;
+        if (errno != EEXIST) break;
+    }
+    return false;
+}
 
 // Creates the temporary file for replacing `file`. Each write makes one of its own, under a name
 // no other write uses, so whatever sits at another name (an earlier run's leftover, a folder, a
@@ -108,33 +150,119 @@ struct Replacement {
 // nor by opening what is there (a pipe would hold the game until it had a reader). False with
 // errno set when it cannot be made.
 bool BeginReplacement(const std::string& file, Replacement& out) {
-    static std::atomic<unsigned> writes{0};
     out.file = file;
     const size_t slash = file.rfind('/');
     out.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    for (int tries = 0; tries < 100; ++tries) {
-        out.temp = file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(writes++);
-        out.fd =
-            ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (out.fd >= 0 || errno != EEXIST) break;
-    }
+    MakeTemporary(file, out.temp, [&out](const std::string& temp) {
+        out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        return out.fd >= 0;
+    });
     return out.fd >= 0;
 }
 
-// Gives the file about to be replaced the name `aside` as well, so it is never missing: a hard
-// link, or where the file system has none, a rename just before the new file takes its place.
-// A file that is no longer there has nothing to keep.
-bool KeepAside(const Replacement& r) {
-    const std::string aside = r.folder + "/" + r.aside;
-    if (::link(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT) return true;
-    if (errno == EEXIST) return false;
-    return ::rename(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT;
+// A copy of the plain file's bytes under a temporary name beside it, on the disk before it counts.
+// False with errno set; nothing is left then.
+bool CopyToTemporary(const std::string& file, std::string& copy) {
+    const int from = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (from < 0) return false;
+    Replacement to;
+    bool copied = BeginReplacement(file, to);
+    char buffer[65536];
+    while (copied) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            copied = n == 0 && ::fsync(to.fd) == 0;
+            break;
+        }
+        copied = WriteAll(to.fd, std::string(buffer, static_cast<size_t>(n)));
+    }
+    const int error = errno;
+    ::close(from);
+    if (to.fd >= 0 && ::close(to.fd) != 0) copied = false;
+    if (!copied && to.fd >= 0) ::unlink(to.temp.c_str());
+    copy = to.temp;
+    errno = error;
+    return copied;
+}
+
+// The first of the names nothing stands at, "" when all are taken.
+std::string FreeAsideName(const Replacement& r) {
+    struct stat st {};
+    for (const std::string& name : r.aside) {
+        if (::lstat((r.folder + "/" + name).c_str(), &st) != 0 && errno == ENOENT) return name;
+    }
+    return "";
+}
+
+// Gives the file about to be replaced a name among `aside` as well, while it stays where it is
+// until the new file takes its place: a hard link, or where the file system makes none, a copy of
+// its bytes. With every name taken it waits under a temporary name (`waiting`) for the oldest copy
+// to make room once the new file has landed. Only what is no save at all (a folder, a pipe) is
+// moved rather than copied. `kept` gets the name it was kept under; false when it could not be
+// kept. A file that is no longer there has nothing to keep.
+bool KeepAside(const Replacement& r, std::string& kept, std::string& waiting) {
+    struct stat st {};
+    if (::lstat(r.file.c_str(), &st) != 0) return errno == ENOENT;
+    for (size_t tries = 0; tries < r.aside.size(); ++tries) {
+        const std::string name = FreeAsideName(r);
+        if (name.empty()) break;
+        Step();
+        if (Link(r.file, r.folder + "/" + name) == 0) {
+            kept = name;
+            return true;
+        }
+        if (errno == ENOENT) return true;
+        if (errno != EEXIST) break;
+    }
+    Step();
+    const auto linked = [&r](const std::string& temp) { return Link(r.file, temp) == 0; };
+    if (MakeTemporary(r.file, waiting, linked) || (S_ISREG(st.st_mode) && CopyToTemporary(r.file, waiting))) {
+        // Linked or copied: a free name takes it now, or the oldest copy makes room after the landing.
+        const std::string name = FreeAsideName(r);
+        if (name.empty()) return true;
+        Step();
+        if (::rename(waiting.c_str(), (r.folder + "/" + name).c_str()) != 0) return false;
+        kept = name;
+        waiting.clear();
+        return true;
+    }
+    waiting.clear();
+    if (S_ISREG(st.st_mode)) return false;
+    const std::string name = FreeAsideName(r);
+    if (name.empty() || ::rename(r.file.c_str(), (r.folder + "/" + name).c_str()) != 0) return false;
+    kept = name;
+    return true;
+}
+
+// After the landing: the oldest kept copy goes, the others move down a place, and the copy that
+// waited takes the name that came free.
+bool MakeRoomAside(const Replacement& r, const std::string& waiting, std::string& kept) {
+    for (size_t n = 1; n < r.aside.size(); ++n) {
+        Step();
+        if (::rename((r.folder + "/" + r.aside[n]).c_str(), (r.folder + "/" + r.aside[n - 1]).c_str()) != 0 &&
+            errno != ENOENT)
+            break;
+    }
+    const std::string name = FreeAsideName(r);
+    Step();
+    if (name.empty() || ::rename(waiting.c_str(), (r.folder + "/" + name).c_str()) != 0) {
+        const int error = name.empty() ? EEXIST : errno;
+        ::unlink(waiting.c_str());
+        errno = error;
+        return false;
+    }
+    kept = name;
+    return true;
 }
 
 // Writes the bytes to the temporary file, syncs it and renames it over the file, then syncs the
 // folder so the rename lasts too. On failure the temporary file goes, the file is as it was, and
-// `failure` says what went wrong.
-bool FinishReplacement(const Replacement& r, const std::string& bytes, std::string& failure) {
+// `failure` says what went wrong. Keeping the replaced file aside is no condition of the landing:
+// when it cannot be done a line says so and the new file lands all the same; `kept` gets the name
+// it was kept under.
+bool FinishReplacement(const Replacement& r, const std::string& bytes, std::string& failure,
+                       std::string* kept = nullptr) {
     auto fail = [&](const char* what, int error) {
         ::unlink(r.temp.c_str());
         failure = what + Reason(error);
@@ -143,12 +271,23 @@ bool FinishReplacement(const Replacement& r, const std::string& bytes, std::stri
     const bool written = WriteAll(r.fd, bytes) && ::fsync(r.fd) == 0;
     const int error = errno;
     if (::close(r.fd) != 0 || !written) return fail("cannot write", written ? errno : error);
-    if (!r.aside.empty() && !KeepAside(r)) return fail("cannot keep the file it replaces aside", errno);
-    if (::rename(r.temp.c_str(), r.file.c_str()) != 0) return fail("cannot replace the file", errno);
+    std::string keptAs, waiting;
+    const auto cannotKeep = [&r](int why) {
+        PrintLine("Error keeping " + r.file + " aside: " + std::strerror(why) + "; the new file replaces it");
+    };
+    if (!r.aside.empty() && !KeepAside(r, keptAs, waiting)) cannotKeep(errno);
+    Step();
+    if (::rename(r.temp.c_str(), r.file.c_str()) != 0) {
+        const int why = errno;
+        if (!waiting.empty()) ::unlink(waiting.c_str());
+        return fail("cannot replace the file", why);
+    }
+    if (!waiting.empty() && !MakeRoomAside(r, waiting, keptAs)) cannotKeep(errno);
     if (const int dir = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+    if (kept != nullptr) *kept = keptAs;
     return true;
 }
 
@@ -449,26 +588,55 @@ Claim LockOpened(int fd, int& error) {
     return error == EWOULDBLOCK ? Claim::kTaken : Claim::kNotToBeHad;
 }
 
-// A save cut short (the game killed mid-write, the machine off) leaves its temporary file, under
-// a name of the form "<file>.tmp.<pid>.<n>". Only the copy that owns the folder sweeps them, so
-// no write still under way is touched.
+// The files the game writes in its folder, each through temporaries of its own.
+const char* const kOwnFiles[] = {".vantlestate", kIdFileName};
+
+// Whether `name` is one of the temporaries a write of `file` makes: "<file>.tmp.<pid>.<n>".
+bool TemporaryOf(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".tmp.";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string tail = name.substr(prefix.size());
+    const size_t dot = tail.find('.');
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dot != std::string::npos && digits(tail.substr(0, dot)) && digits(tail.substr(dot + 1));
+}
+
+// A save cut short (the game killed mid-write, the machine off) leaves its temporary file. Only
+// the copy that owns the folder sweeps them, so no write still under way is touched, and only the
+// game's own: a player's file of a like name stays. Where nothing stands in the state's place
+// (a save cut short by an earlier version between moving the old state aside and putting the new
+// one in), the newest temporary of the state may be the only whole save there is: it takes the
+// state's place instead of going, and the load tells whether it is whole.
 void SweepLeftoverTemporaries(const std::string& folder) {
     std::error_code error;
     namespace fs = std::filesystem;
+    const std::string state = folder + "/" + kOwnFiles[0];
+    std::vector<std::string> leftovers;
+    std::string newest;
+    timespec newestTime{};
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        const std::string name = entry.path().filename().string();
-        const size_t tmp = name.rfind(".tmp.");
-        if (tmp == std::string::npos || tmp == 0) continue;
-        const std::string tail = name.substr(tmp + 5);
-        const size_t dot = tail.find('.');
-        const auto digits = [](const std::string& s) {
-            return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        };
-        if (dot == std::string::npos || !digits(tail.substr(0, dot)) || !digits(tail.substr(dot + 1)))
+        const std::string name = it->path().filename().string();
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
+                         [&name](const char* file) { return TemporaryOf(name, file); }))
             continue;
-        std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) ::unlink(entry.path().c_str());
+        leftovers.push_back(it->path().string());
+        if (TemporaryOf(name, kOwnFiles[0]) &&
+            (newest.empty() || std::tie(st.st_mtim.tv_sec, st.st_mtim.tv_nsec) >
+                                   std::tie(newestTime.tv_sec, newestTime.tv_nsec))) {
+            newest = leftovers.back();
+            newestTime = st.st_mtim;
+        }
+    }
+    struct stat st {};
+    const bool adopted = !newest.empty() && ::lstat(state.c_str(), &st) != 0 && errno == ENOENT &&
+                         ::rename(newest.c_str(), state.c_str()) == 0;
+    if (adopted) PrintLine("The save state " + state + " was missing; the last save, cut short, takes its place");
+    for (const std::string& leftover : leftovers) {
+        if (!adopted || leftover != newest) ::unlink(leftover.c_str());
     }
 }
 
@@ -533,9 +701,10 @@ class StateWrite {
     void Start(Replacement replacement, std::string state) {
         Wait();
         landed_ = false;
+        kept_.clear();
         worker_ = std::thread([this, replacement = std::move(replacement), state = std::move(state)] {
             std::string failure;
-            landed_ = FinishReplacement(replacement, state, failure);
+            landed_ = FinishReplacement(replacement, state, failure, &kept_);
             if (!landed_) PrintLine("Error saving state to " + replacement.file + ": " + failure);
         });
     }
@@ -545,10 +714,15 @@ class StateWrite {
         if (worker_.joinable()) worker_.join();
         return landed_;
     }
+    const std::string& Kept() {
+        Wait();
+        return kept_;
+    }
 
   private:
     std::thread worker_;
     bool landed_ = true;
+    std::string kept_;
 };
 
 StateWrite& PendingWrite() {
@@ -562,7 +736,11 @@ bool FinishStateWrites() {
     return PendingWrite().Wait();
 }
 
-bool SaveState(const std::string& state, const std::string& keepAside) {
+std::string StateKeptAside() {
+    return PendingWrite().Kept();
+}
+
+bool SaveState(const std::string& state, const std::vector<std::string>& keepAside) {
     FinishStateWrites();
     const std::string file = StateFilePath();
     std::string failure;
@@ -656,6 +834,14 @@ std::unique_ptr<FileStream> OpenFileForWrite(const std::string& path) {
         return nullptr;
     }
     return std::make_unique<WriteStream>(std::move(replacement));
+}
+
+void SetSaveStepWatcher(std::function<void()> watcher) {
+    StepWatcher() = std::move(watcher);
+}
+
+void RefuseHardLinks(bool refuse) {
+    LinksRefused() = refuse;
 }
 
 }  // namespace platform
