@@ -363,6 +363,7 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     // A name for a damaged copy that cannot be made free (a folder full of files) stops no save.
     std::filesystem::remove(aside(1));
     std::filesystem::create_directories(aside(1) + "/kept");
+    for (int n = 2; n <= 9; ++n) std::ofstream(aside(n)) << "copy " << n;
     testing::internal::CaptureStdout();
     Profile::Save(1);
     platform::FinishStateWrites();
