@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -82,7 +83,7 @@ std::string Whole(const std::string& path) {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -175,7 +176,7 @@ bool CopyToTemporary(const std::string& file, std::string& copy) {
             copied = n == 0 && ::fsync(to.fd) == 0;
             break;
         }
-        copied = WriteAll(to.fd, std::string(buffer, static_cast<size_t>(n)));
+        copied = WriteAll(to.fd, std::string_view(buffer, static_cast<size_t>(n)));
     }
     const int error = errno;
     ::close(from);
@@ -222,10 +223,13 @@ bool KeepAside(const Replacement& r, std::string& kept, std::string& waiting) {
         const std::string name = FreeAsideName(r);
         if (name.empty()) return true;
         Step();
-        if (::rename(waiting.c_str(), (r.folder + "/" + name).c_str()) != 0) return false;
-        kept = name;
+        const bool placed = ::rename(waiting.c_str(), (r.folder + "/" + name).c_str()) == 0;
+        const int error = errno;
+        if (placed) kept = name;
+        if (!placed) ::unlink(waiting.c_str());
         waiting.clear();
-        return true;
+        errno = error;
+        return placed;
     }
     waiting.clear();
     if (S_ISREG(st.st_mode)) return false;
@@ -278,8 +282,11 @@ bool FinishReplacement(const Replacement& r, const std::string& bytes, std::stri
     if (!r.aside.empty() && !KeepAside(r, keptAs, waiting)) cannotKeep(errno);
     Step();
     if (::rename(r.temp.c_str(), r.file.c_str()) != 0) {
+        // The file stays as it was, and no second copy of it is left.
         const int why = errno;
+        struct stat st {};
         if (!waiting.empty()) ::unlink(waiting.c_str());
+        if (!keptAs.empty() && ::lstat(r.file.c_str(), &st) == 0) ::unlink((r.folder + "/" + keptAs).c_str());
         return fail("cannot replace the file", why);
     }
     if (!waiting.empty() && !MakeRoomAside(r, waiting, keptAs)) cannotKeep(errno);

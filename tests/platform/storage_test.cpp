@@ -217,6 +217,7 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
     };
     for (const bool taken : {false, true}) {
         for (int step = 1;; ++step) {
+            ASSERT_LT(step, 20) << "the save never lands";
             fs::remove_all(folder);
             ASSERT_TRUE(platform::MakeDirectory(folder));
             std::ofstream(platform::StateFilePath()) << "v0|old";
@@ -227,7 +228,7 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
                     if (--step == 0) ::_exit(0);
                 });
                 platform::SaveState("v0|new", aside);
-                return platform::StateKeptAside();
+                return "kept as " + platform::StateKeptAside();
             });
             SCOPED_TRACE("cut short at step " + std::to_string(step) + (taken ? ", all names taken" : ""));
             const std::string state = platform::LoadState();
@@ -239,7 +240,7 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
                 EXPECT_EQ(read(folder + aside[0]), "copy 1");
             }
             if (!run.result.empty()) {
-                EXPECT_EQ(run.result, aside[taken]);
+                EXPECT_EQ(run.result, "kept as " + aside[taken]);
                 EXPECT_EQ(read(folder + aside[taken]), "v0|old");
                 if (taken) {
                     EXPECT_EQ(read(folder + aside[0]), "copy 2");
