@@ -262,7 +262,8 @@ int Profile::Save(int noUpload) {
     // that destroys it. It is kept aside by the save that replaces it (a save that fails leaves it
     // where it was); a copy that cannot be kept is told and stops no save.
     const bool damaged = damagedStatePending != 0 && platform::StateFileExists();
-    const bool saving = platform::SaveState(saveData->ToString(), damaged ? AsideNames() : std::vector<std::string>());
+    const bool saving =
+        platform::SaveState(saveData->ToString(), damaged ? AsideNames() : std::vector<std::string>());
     if (saving && damagedStatePending != 0 && platform::FinishStateWrites()) {
         if (const std::string kept = platform::StateKeptAside(); !kept.empty()) {
             platform::PrintLine("The damaged save state was kept as " + platform::UserFolder() + "/" + kept);

@@ -221,7 +221,8 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
             fs::remove_all(folder);
             ASSERT_TRUE(platform::MakeDirectory(folder));
             std::ofstream(platform::StateFilePath()) << "v0|old";
-            for (size_t n = 0; taken && n < aside.size(); ++n) std::ofstream(folder + aside[n]) << "copy " << n + 1;
+            for (size_t n = 0; taken && n < aside.size(); ++n)
+                std::ofstream(folder + aside[n]) << "copy " << n + 1;
             const auto run = harness::InChild([&] {
                 platform::RefuseHardLinks(true);
                 platform::SetSaveStepWatcher([&step] {
