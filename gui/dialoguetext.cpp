@@ -112,15 +112,16 @@ void DialogueActor::Render(float a) {
     platform::SetAlpha(a);
     if (image != nullptr) {
         if (left) {
-            image->Draw2(x.value + xmod, static_cast<float>(y), 0, 1, 1, frame);
+            image->DrawFadingBottom(x.value + xmod, static_cast<float>(y), 1, 1, frame, fadeRows);
         } else {
-            image->Draw2(x.value - xmod, static_cast<float>(y), 0, -1, 1, frame);
+            image->DrawFadingBottom(x.value - xmod, static_cast<float>(y), -1, 1, frame, fadeRows);
         }
     }
     if (hero != nullptr) {
         hero->x = x.value + xmod;
         hero->y = static_cast<float>(y);
         hero->alpha.value = a;
+        if (auto* portrait = dynamic_cast<GUIHero*>(hero)) portrait->fadeRows = fadeRows;
         hero->Render();
     }
     platform::SetAlpha(1.0f);

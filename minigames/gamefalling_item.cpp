@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kFadeRows = 40;
+
 float SignSize(const GameImage* signs, bool width) {
     if (!signs) return 128;
     return static_cast<float>(width ? signs->w : signs->h);
@@ -26,6 +28,9 @@ GUIGameFalling::GUIGameFalling(ActionItemGameDistress* action)
     const int x0 = TruncToInt(Data::virtualWidth * 0.5);
     player = std::make_unique<DialogueActor>("hero", 1, "", 0, x0 - 16, 1, 0);
     victim = std::make_unique<DialogueActor>("lady", 0, "Characters08", 0, x0 + 16, 1, 0);
+    // The pair stands on the ground line above the screen's bottom, where no bar hides the cut
+    // through their pictures as in a dialogue: the figures fade out instead.
+    player->fadeRows = victim->fadeRows = kFadeRows;
     rules.SetHeroBody(static_cast<float>(player->y), static_cast<float>(player->h));
     Begin();
 }
