@@ -251,6 +251,15 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
               static_cast<int>(CharacterCreation::colorPalette[2 * 8 + 1]));
     EXPECT_EQ(Profile::GetFlagInt("CharacterColor1"), 0x202020);
     h.SaveFrame("title_creation");
+    // No swatch reaches past the palette frame's rounded corners: the ground shows there as beside them.
+    const int gridX = TruncToInt(creation->x + grid->x), gridY = TruncToInt(creation->y + grid->y);
+    for (const int dx : {0, grid->w - 1}) {
+        const auto corner = h.Pixel(gridX + dx, gridY),
+                   ground = h.Pixel(gridX + (dx ? grid->w + 1 : -2), gridY - 2);
+        EXPECT_LT(
+            std::abs(corner.r - ground.r) + std::abs(corner.g - ground.g) + std::abs(corner.b - ground.b), 16)
+            << "corner " << dx;
+    }
     // The chosen tab is drawn lit, not dimmed like a button out of use: its face is the lightest.
     const auto face = [&](const char* tab) {
         const GUIItem* t = creation->Get3("character", tab);
