@@ -24,7 +24,9 @@
 #include "model/data2.hpp"
 #include "model/profile.hpp"
 #include "platform/app.hpp"
+#include "platform/graphics.hpp"
 #include "platform/storage.hpp"
+#include "platform/testing.hpp"
 #include "screens/character.hpp"
 #include "screens/cutscene.hpp"
 #include "screens/splash.hpp"
@@ -229,6 +231,23 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
     ASSERT_TRUE(Until([] { return Popup("character") != nullptr; }, 30));
     h.Step(40);
     EXPECT_EQ(CharacterCreation::heroName, "Justice Gal");
+    // The small icons (the map's, the car game's) show a new hero as made here: each body's icon
+    // wears the detail and hair colours the creation starts in, over the portrait's dark ground.
+    const auto icons = platform::LoadImage("graphics/HeroSmall80x80.png", 1, platform::kKeepPixels);
+    ASSERT_TRUE(icons);
+    for (int body = 0; body < 4; ++body) {
+        for (const char* layer : {"CharacterColor2", "CharacterColor3"}) {
+            const int c = Profile::GetFlagInt(layer);
+            int worn = 0;
+            unsigned char p[4];
+            for (int y = 0; y < 80; ++y)
+                for (int x = body * 80; x < body * 80 + 80; ++x)
+                    worn += platform::KeptTexel(icons.get(), x, y, p) && p[3] > 200 &&
+                            std::abs(p[0] - (c >> 16 & 255)) < 28 && std::abs(p[1] - (c >> 8 & 255)) < 28 &&
+                            std::abs(p[2] - (c & 255)) < 28;
+            EXPECT_GE(worn, 20) << layer << " on the icon of body " << body;
+        }
+    }
     for (int i = 0; i < 11; ++i) Type(8);
     Type(8);
     EXPECT_EQ(CharacterCreation::heroName, "");
