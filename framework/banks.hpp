@@ -32,9 +32,6 @@ class GameImage : public BankEntry {
                int maskBlue, bool preLoad, const std::string& screenName);
     void DrawSubImage(float x, float y, float srcX, float srcY, float srcW, float srcH, float rotation = 0,
                       float scaleX = 1, float scaleY = 1, int frame = 0);
-    // Draws the frame unturned with its last `fadeRows` rows fading out downwards, for a figure
-    // whose picture ends in a straight cut where nothing covers it; 0 rows draws as Draw2.
-    void DrawFadingBottom(float x, float y, float scaleX, float scaleY, int frame, int fadeRows);
     void SetHandle(float x, float y);
 
     platform::ImagePtr image;

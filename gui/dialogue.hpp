@@ -60,9 +60,6 @@ class DialogueActor {
     int frame = 0;
     // Minus half the width: the picture is centred on x.
     int xmod = 0;
-    // Rows at the bottom of the picture that fade out, for an actor lifted off the screen's bottom
-    // with nothing below to end the figure.
-    int fadeRows = 0;
 
   private:
     void Place();

@@ -112,16 +112,15 @@ void DialogueActor::Render(float a) {
     platform::SetAlpha(a);
     if (image != nullptr) {
         if (left) {
-            image->DrawFadingBottom(x.value + xmod, static_cast<float>(y), 1, 1, frame, fadeRows);
+            image->Draw2(x.value + xmod, static_cast<float>(y), 0, 1, 1, frame);
         } else {
-            image->DrawFadingBottom(x.value - xmod, static_cast<float>(y), -1, 1, frame, fadeRows);
+            image->Draw2(x.value - xmod, static_cast<float>(y), 0, -1, 1, frame);
         }
     }
     if (hero != nullptr) {
         hero->x = x.value + xmod;
         hero->y = static_cast<float>(y);
         hero->alpha.value = a;
-        if (auto* portrait = dynamic_cast<GUIHero*>(hero)) portrait->fadeRows = fadeRows;
         hero->Render();
     }
     platform::SetAlpha(1.0f);

@@ -25,8 +25,6 @@ class GUIHero : public GUIItem {
     std::string portrait;
     // Mirrored horizontally (about the portrait's centre, like scaling).
     int flip = 0;
-    // Rows at the bottom that fade out as the portrait is drawn, where its straight cut would show.
-    int fadeRows = 0;
 
     static std::unique_ptr<GUIPool<GUIHero>> pool;
 

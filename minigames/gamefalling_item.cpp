@@ -28,9 +28,6 @@ GUIGameFalling::GUIGameFalling(ActionItemGameDistress* action)
     const int x0 = TruncToInt(Data::virtualWidth * 0.5);
     player = std::make_unique<DialogueActor>("hero", 1, "", 0, x0 - 16, 1, 0);
     victim = std::make_unique<DialogueActor>("lady", 0, "Characters08", 0, x0 + 16, 1, 0);
-    // The pair stands on the ground line above the screen's bottom, where no bar hides the cut
-    // through their pictures as in a dialogue: the figures fade out instead.
-    player->fadeRows = victim->fadeRows = kFadeRows;
     rules.SetHeroBody(static_cast<float>(player->y), static_cast<float>(player->h));
     Begin();
 }
@@ -82,6 +79,9 @@ void GUIGameFalling::RotateGame() {
 void GUIGameFalling::RenderPlay() {
     if (victim) victim->Render(alpha.value);
     if (player) player->Render(alpha.value);
+    // The pair stands on the ground line above the screen's bottom, where no bar hides the cut
+    // through their pictures as in a dialogue: they fade into the street there instead.
+    if (player) FadeIntoBackground(static_cast<float>(player->y + player->h - kFadeRows), kFadeRows);
     if (!signs) return;
     platform::SetAlpha(alpha.value);
     const float s = FallingRules::kSignScale;
