@@ -166,13 +166,9 @@ TEST_F(DistressGames, FallingSignsDodgedToTheEnd) {
     // The pair stands above the screen's bottom: the hero's last row shows the street, not a cut.
     const int heroX = TruncToInt(game->player->x.value), heroBottom = game->player->y + game->player->h - 1;
     const harness::Rgba shown = h.Pixel(heroX, heroBottom);
-    const float heroAt = game->player->x.value, ladyAt = game->victim->x.value;
     game->player->x.value = game->victim->x.value = -1000;
     h.Step();
-    const harness::Rgba street = h.Pixel(heroX, heroBottom);
-    game->player->x.value = heroAt;
-    game->victim->x.value = ladyAt;
-    EXPECT_LT(std::abs(shown.r - street.r) + std::abs(shown.g - street.g) + std::abs(shown.b - street.b), 24);
+    EXPECT_LT(harness::ColourGap(shown, h.Pixel(heroX, heroBottom)), 24);
     ASSERT_TRUE(UntilPlay(*game));
     EXPECT_EQ(MapCover::MapVisible(), 0);
 

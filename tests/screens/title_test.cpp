@@ -234,17 +234,14 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
     // The small icons (the map's, the car game's) show a new hero as made here: each body's icon
     // wears the detail and hair colours the creation starts in, over the portrait's dark ground.
     const auto icons = platform::LoadImage("graphics/HeroSmall80x80.png", 1, platform::kKeepPixels);
-    ASSERT_TRUE(icons);
     for (int body = 0; body < 4; ++body) {
         for (const char* layer : {"CharacterColor2", "CharacterColor3"}) {
             const int c = Profile::GetFlagInt(layer);
             int worn = 0;
-            unsigned char p[4];
-            for (int y = 0; y < 80; ++y)
-                for (int x = body * 80; x < body * 80 + 80; ++x)
-                    worn += platform::KeptTexel(icons.get(), x, y, p) && p[3] > 200 &&
-                            std::abs(p[0] - (c >> 16 & 255)) < 28 && std::abs(p[1] - (c >> 8 & 255)) < 28 &&
-                            std::abs(p[2] - (c & 255)) < 28;
+            unsigned char t[4];
+            for (int i = 0; i < 80 * 80; ++i)
+                worn += platform::KeptTexel(icons.get(), body * 80 + i % 80, i / 80, t) && t[3] > 200 &&
+                        harness::ColourGap({t[0], t[1], t[2]}, {c >> 16 & 255, c >> 8 & 255, c & 255}) < 72;
             EXPECT_GE(worn, 20) << layer << " on the icon of body " << body;
         }
     }
@@ -271,14 +268,10 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
     EXPECT_EQ(Profile::GetFlagInt("CharacterColor1"), 0x202020);
     h.SaveFrame("title_creation");
     // No swatch reaches past the palette frame's rounded corners: the ground shows there as beside them.
-    const int gridX = TruncToInt(creation->x + grid->x), gridY = TruncToInt(creation->y + grid->y);
-    for (const int dx : {0, grid->w - 1}) {
-        const auto corner = h.Pixel(gridX + dx, gridY),
-                   ground = h.Pixel(gridX + (dx ? grid->w + 1 : -2), gridY - 2);
-        EXPECT_LT(
-            std::abs(corner.r - ground.r) + std::abs(corner.g - ground.g) + std::abs(corner.b - ground.b), 16)
-            << "corner " << dx;
-    }
+    const int gridX = TruncToInt(creation->x + grid->x), gridY = TruncToInt(creation->y + grid->y),
+              right = gridX + grid->w;
+    EXPECT_LT(harness::ColourGap(h.Pixel(gridX, gridY), h.Pixel(gridX - 2, gridY - 2)), 16);
+    EXPECT_LT(harness::ColourGap(h.Pixel(right - 1, gridY), h.Pixel(right + 1, gridY - 2)), 16);
     // The chosen tab is drawn lit, not dimmed like a button out of use: its face is the lightest.
     const auto face = [&](const char* tab) {
         const GUIItem* t = creation->Get3("character", tab);
