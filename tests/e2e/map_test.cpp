@@ -328,12 +328,15 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him,
     // and stays there while he fades out for what the arrival starts.
     EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("player", "")), 0);
-    // Nor where he stands just behind the arrow, his icon under its tail however it bobs.
-    const GUIArrow::Aim aim = static_cast<GUIArrow*>(GUIList::Get("arrow", "location.Gym"))->Aiming();
+    // Nor where he stands just behind the spot the arrow takes first (toward the screen's middle),
+    // his icon under its tail however it bobs.
+    const auto* gymPointer = static_cast<const GUIArrow*>(GUIList::Get("arrow", "location.Gym"));
+    const float spotX = gymPointer->ix + gymPointer->xadd, spotY = gymPointer->iy + gymPointer->yadd;
+    const double toMiddle = std::atan2(Data::virtualHeight / 2 - spotY, Data::virtualWidth / 2 - spotX);
     const GUIItem* heroIcon = GUIList::Get("player", "");
-    const double behind = 17 + heroIcon->w / 2, turn = aim.angle * std::numbers::pi / 180;
-    map->x.value = static_cast<float>(aim.x + behind * std::cos(turn) - heroIcon->xadd);
-    map->y.value = static_cast<float>(aim.y + behind * std::sin(turn) - heroIcon->yadd);
+    const double behind = gymPointer->h + 17 + heroIcon->w / 2;
+    map->x.value = static_cast<float>(spotX + behind * std::cos(toMiddle) - heroIcon->xadd);
+    map->y.value = static_cast<float>(spotY + behind * std::sin(toMiddle) - heroIcon->yadd);
     h.Step();
     EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("player", "")), 0);
     GUIList::FadeOut("player", "");
