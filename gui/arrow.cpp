@@ -55,9 +55,17 @@ bool Meets(float cx, float cy, float halfW, float halfH, float left, float top, 
     return cx - halfW < right && left < cx + halfW && cy - halfH < bottom && top < cy + halfH;
 }
 
+// The top of what an item draws: a person of the menu wears the name over the head.
+float DrawnTop(const GUIItem& item) {
+    const float top = item.y + static_cast<float>(item.yadd);
+    const auto* button = dynamic_cast<const GUITextButton*>(&item);
+    return button != nullptr && button->ty < 0 ? top + static_cast<float>(button->ty) : top;
+}
+
 bool MeetsItem(float cx, float cy, float halfW, float halfH, const GUIItem& item) {
-    const float left = item.x + static_cast<float>(item.xadd), top = item.y + static_cast<float>(item.yadd);
-    return Meets(cx, cy, halfW, halfH, left, top, left + static_cast<float>(item.w), top + static_cast<float>(item.h));
+    const float left = item.x + static_cast<float>(item.xadd), top = DrawnTop(item);
+    const float bottom = item.y + static_cast<float>(item.yadd + item.h);
+    return Meets(cx, cy, halfW, halfH, left, top, left + static_cast<float>(item.w), bottom);
 }
 
 // Whether a box centred on (cx, cy) reaches one of the people the open place menu shows in the
@@ -82,13 +90,15 @@ void TurnedHalfSize(int w, int h, double l, double m, double& halfW, double& hal
 // arrows, or one of the menu's people. It moves along the edge to stand beside it, up or to the
 // side, whichever is the shorter way that keeps it on the screen. True when it moved.
 bool StepOutOf(const GUIItem& item, int& x0, int& y0, float halfW, float halfH) {
-    const float left = item.x + static_cast<float>(item.xadd);
-    const float top = item.y + static_cast<float>(item.yadd);
-    const float right = left + static_cast<float>(item.w), bottom = top + static_cast<float>(item.h);
-    if (!Meets(static_cast<float>(x0), static_cast<float>(y0), halfW, halfH, left, top, right, bottom)) return false;
-    const int above = static_cast<int>(std::floor(top - halfH));
-    const int before = static_cast<int>(std::floor(left - halfW));
-    const int beside = static_cast<int>(std::ceil(right + halfW));
+    const float left = item.x + static_cast<float>(item.xadd), top = DrawnTop(item);
+    const float right = left + static_cast<float>(item.w), bottom = item.y + static_cast<float>(item.yadd + item.h);
+    // With the room an arrow leaves around a caption: a person's name is one.
+    const float air = kCaptionAir;
+    if (!Meets(static_cast<float>(x0), static_cast<float>(y0), halfW + air, halfH + air, left, top, right, bottom))
+        return false;
+    const int above = static_cast<int>(std::floor(top - halfH - air));
+    const int before = static_cast<int>(std::floor(left - halfW - air));
+    const int beside = static_cast<int>(std::ceil(right + halfW + air));
     const int far = Data::virtualWidth - kEdge;
     int best = -1, bestX = x0, bestY = y0;
     for (const auto& [x, y] : {std::pair{x0, above}, std::pair{beside, y0}, std::pair{before, y0}}) {
@@ -222,8 +232,10 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         double halfW = 0, halfH = 0;
         TurnedHalfSize(w, h, l, m, halfW, halfH);
         const bool atEdge = sx != x0 || sy != y0;
-        if (StepAsideAtEdge(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH), atEdge)) {
-            // Moved along the edge, it turns to point at the spot from where it now stands.
+        // Moved along the edge, it turns to point at the spot from where it now stands; turned, it
+        // covers a box of another shape, which is stepped clear once more.
+        for (int pass = 0; pass < 4; ++pass) {
+            if (!StepAsideAtEdge(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH), atEdge)) break;
             g = ATan2Deg(y0 - py, x0 - px);
             l = CosDeg(g);
             m = SinDeg(g);

@@ -173,8 +173,8 @@ class MapTest : public ::testing::Test {
         h.Step(2);
         for (int i = 0; i < 300 && (!Map()->moveTo.empty() || Map()->aside); ++i) h.Step();
     }
-    // The pixels both items draw, each drawn alone over the frame as it stands: what shows decides,
-    // not the box the game keeps clear.
+    // The pixels of b's box that both items draw, each drawn alone over the frame as it stands:
+    // what shows decides, not the box the game keeps clear.
     int SharedPixels(GUIItem* a, GUIItem* b) {
         const float alphaA = a->alpha.value, alphaB = b->alpha.value;
         const auto drawn = [&](float withA, float withB) {
@@ -185,10 +185,16 @@ class MapTest : public ::testing::Test {
         };
         const auto none = drawn(0, 0), onlyA = drawn(alphaA, 0), onlyB = drawn(0, alphaB);
         drawn(alphaA, alphaB);
+        // Counted in b's own box: a frame drawn over again may differ by a pixel far from both.
+        const int x0 = std::max(0, TruncToInt(b->x) + b->xadd), y0 = std::max(0, TruncToInt(b->y) + b->yadd);
+        const int x1 = std::min(Data::virtualWidth, x0 + b->w), y1 = std::min(Data::virtualHeight, y0 + b->h);
         int shared = 0;
-        for (size_t i = 0; i + 3 < none.size(); i += 4) {
-            const auto differs = [&](const std::vector<uint8_t>& p) { return !std::equal(&p[i], &p[i + 3], &none[i]); };
-            shared += differs(onlyA) && differs(onlyB) ? 1 : 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = 4 * (static_cast<size_t>(y) * Data::virtualWidth + x);
+                const auto differs = [&](const std::vector<uint8_t>& p) { return !std::equal(&p[i], &p[i + 3], &none[i]); };
+                shared += differs(onlyA) && differs(onlyB) ? 1 : 0;
+            }
         }
         return shared;
     }
@@ -686,6 +692,14 @@ TEST_F(MapTest, CitizensWalkResourcesPayAndABurglarCalledInIsChased) {
     h.Step(5);
     GUIItem* host = GUIList::Get("button", "HostCharacters01");
     ASSERT_NE(host, nullptr);
+    // Off the screen's edge behind one of them, his arrow steps along the edge off the person, as
+    // off the corner panel: across the picture it would seem to point at him.
+    arrow->follow = nullptr;
+    arrow->ix = (host->x < Data::virtualWidth / 2 ? -200 : Data::virtualWidth + 200) - arrow->xadd;
+    arrow->iy = TruncToInt(host->y) + host->h / 2 - arrow->yadd;
+    h.Step();
+    EXPECT_EQ(SharedPixels(arrow, host), 0);
+    arrow->follow = burglar;
     host->x = burglar->xpos.value + burglar->xadd - host->w / 2;
     host->y = burglar->ypos.value + burglar->yadd - host->h / 2;
     h.Step();
