@@ -168,6 +168,23 @@ void UpdatePositions(float x, float y, const std::string& category) {
     }
 }
 
+bool IsMenuPerson(const GUIItem& item) {
+    if (item.id != "button") return false;
+    for (const ActionItem* action : Actions::actionButtons) {
+        if (action == nullptr || action->Kind() != ActionKind::Button) continue;
+        const auto* button = static_cast<const ActionItemButton*>(action);
+        if (button->category != "character") continue;
+        // The name is the button's `value` and `image` run together; compared in place, as the
+        // arrows ask every frame.
+        const std::string& name = item.name;
+        const size_t n = button->value.size();
+        if (name.size() == n + button->image.size() && name.compare(0, n, button->value) == 0 &&
+            name.compare(n, std::string::npos, button->image) == 0)
+            return true;
+    }
+    return false;
+}
+
 int ActionCallback::Call(GUIItem* sender) {
     if (sender == nullptr) return 0;
     Profile::SetFlagInt("Game.ActionX", static_cast<int>(sender->x + sender->w * 0.5f));

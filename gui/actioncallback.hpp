@@ -6,6 +6,8 @@
 
 #include "gui/callback.hpp"
 
+class GUIItem;
+
 class ActionCallback : public Callback {
   public:
     // A click on an action button runs what the button leads to; a click on a choice closes the
@@ -20,6 +22,9 @@ class ActionCallback : public Callback {
 // Lays out the offered buttons of one category: rows of three from (x, y); "character" buttons sit
 // in the two bottom corners.
 void UpdatePositions(float x, float y, const std::string& category);
+
+// One of the people an open place menu shows in the bottom corners (a "character" button).
+bool IsMenuPerson(const GUIItem& item);
 
 // Fills the action engine's starters that open things of the GUI.
 void RegisterActionScreens();

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "framework/banks.hpp"
 #include "framework/framework.hpp"
+#include "gui/actioncallback.hpp"
 #include "gui/gui2.hpp"
 #include "gui/textbutton.hpp"
 #include "model/data2.hpp"
@@ -48,14 +50,31 @@ bool OverMenuCaption(float cx, float cy, float halfW, float halfH) {
     return false;
 }
 
-// Whether a box centred on (cx, cy) reaches the hero's icon on the map.
-bool OverHero(float cx, float cy, float halfW, float halfH) {
-    const GUIItem* hero = GUIList::Get("player", "");
-    if (hero == nullptr || hero->removing) return false;
-    const float left = hero->x + static_cast<float>(hero->xadd),
-                top = hero->y + static_cast<float>(hero->yadd);
-    return cx - halfW < left + static_cast<float>(hero->w) && left < cx + halfW &&
-           cy - halfH < top + static_cast<float>(hero->h) && top < cy + halfH;
+// Whether a box centred on (cx, cy) reaches the screen box left..right x top..bottom.
+bool Meets(float cx, float cy, float halfW, float halfH, float left, float top, float right, float bottom) {
+    return cx - halfW < right && left < cx + halfW && cy - halfH < bottom && top < cy + halfH;
+}
+
+// The top of what an item draws: a person of the menu wears the name over the head.
+float DrawnTop(const GUIItem& item) {
+    const float top = item.y + static_cast<float>(item.yadd);
+    const auto* button = dynamic_cast<const GUITextButton*>(&item);
+    return button != nullptr && button->ty < 0 ? top + static_cast<float>(button->ty) : top;
+}
+
+bool MeetsItem(float cx, float cy, float halfW, float halfH, const GUIItem& item) {
+    const float left = item.x + static_cast<float>(item.xadd), top = DrawnTop(item);
+    const float bottom = item.y + static_cast<float>(item.yadd + item.h);
+    return Meets(cx, cy, halfW, halfH, left, top, left + static_cast<float>(item.w), bottom);
+}
+
+// Whether a box centred on (cx, cy) reaches one of the people the open place menu shows in the
+// bottom corners: an arrow across one seems to point at them.
+bool OverMenuPerson(float cx, float cy, float halfW, float halfH) {
+    for (const GUIItem* item : *GUIList::currentList) {
+        if (!item->removing && IsMenuPerson(*item) && MeetsItem(cx, cy, halfW, halfH, *item)) return true;
+    }
+    return false;
 }
 
 // Half the width and height of the box the arrow's picture covers when it points along (l, m),
@@ -66,25 +85,54 @@ void TurnedHalfSize(int w, int h, double l, double m, double& halfW, double& hal
     halfH = (w * c + h * s) * 0.5 + s * h * 0.2;
 }
 
-// The map's corner panel (its menu, hero and settings buttons) stands over the bottom-left corner,
-// drawn above the arrows: an arrow clamped into that corner, at a burglar off the screen's lower
-// left, would sit half under it. It moves up the left edge or along the bottom edge, whichever is
-// the shorter way, to stand beside the panel. True when it moved.
-bool StepOutOfCorner(int& x0, int& y0, float halfW, float halfH) {
-    const GUIItem* corner = GUIList::Get("profile", "corner");
-    if (corner == nullptr || corner->removing) return false;
-    const float left = corner->x + static_cast<float>(corner->xadd);
-    const float top = corner->y + static_cast<float>(corner->yadd);
-    const float right = left + static_cast<float>(corner->w), bottom = top + static_cast<float>(corner->h);
-    if (x0 - halfW >= right || x0 + halfW <= left || y0 - halfH >= bottom || y0 + halfH <= top) return false;
-    const int above = static_cast<int>(std::floor(top - halfH));
-    const int beside = static_cast<int>(std::ceil(right + halfW));
-    if (y0 - above <= beside - x0 && above >= kEdge) {
-        y0 = above;
-    } else {
-        x0 = beside;
+// An arrow clamped to the screen's edge, at a walker off the screen, may land on what stands at
+// that edge over the map: the corner panel (its menu, hero and settings buttons), drawn above the
+// arrows, or one of the menu's people. It moves along the edge to stand beside it, up or to the
+// side, whichever is the shorter way that keeps it on the screen. True when it moved.
+bool StepOutOf(const GUIItem& item, int& x0, int& y0, float halfW, float halfH) {
+    const float left = item.x + static_cast<float>(item.xadd), top = DrawnTop(item);
+    const float right = left + static_cast<float>(item.w), bottom = item.y + static_cast<float>(item.yadd + item.h);
+    // With the room an arrow leaves around a caption: a person's name is one.
+    const float air = kCaptionAir;
+    if (!Meets(static_cast<float>(x0), static_cast<float>(y0), halfW + air, halfH + air, left, top, right, bottom))
+        return false;
+    const int above = static_cast<int>(std::floor(top - halfH - air));
+    const int before = static_cast<int>(std::floor(left - halfW - air));
+    const int beside = static_cast<int>(std::ceil(right + halfW + air));
+    const int far = Data::virtualWidth - kEdge;
+    int best = -1, bestX = x0, bestY = y0;
+    for (const auto& [x, y] : {std::pair{x0, above}, std::pair{beside, y0}, std::pair{before, y0}}) {
+        if (x < kEdge || x > far || y < kEdge) continue;
+        const int way = std::abs(x - x0) + std::abs(y - y0);
+        if (best < 0 || way < best) {
+            best = way;
+            bestX = x;
+            bestY = y;
+        }
     }
+    if (best < 0) return false;
+    x0 = bestX;
+    y0 = bestY;
     return true;
+}
+
+// Steps the arrow out of the corner panel and, when it stands at the edge for a walker off the
+// screen, out of the menu's people, a few times over, as stepping out of one may land it on
+// another. True when it moved.
+bool StepAsideAtEdge(int& x0, int& y0, float halfW, float halfH, bool atEdge) {
+    bool moved = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        bool again = false;
+        const GUIItem* corner = GUIList::Get("profile", "corner");
+        if (corner != nullptr && !corner->removing) again = StepOutOf(*corner, x0, y0, halfW, halfH);
+        for (const GUIItem* item : *GUIList::currentList) {
+            if (atEdge && !item->removing && IsMenuPerson(*item))
+                again = StepOutOf(*item, x0, y0, halfW, halfH) || again;
+        }
+        if (!again) break;
+        moved = true;
+    }
+    return moved;
 }
 
 }  // namespace
@@ -136,6 +184,18 @@ int GUIArrow::Update2() {
         FadeIn(1.0f, 1);
     }
     if (follow) SetPos(follow);
+    // The hero's icon goes while a dialogue or a game covers the map and comes back where it was:
+    // fading out, or away, it still keeps the arrow off that spot, so the arrow does not settle
+    // on his face as he fades or come back over it with him. Shown, it counts where it is now.
+    if (map) {
+        if (const GUIItem* hero = GUIList::Get("player", "")) {
+            heroSeen = true;
+            heroX = hero->x;
+            heroY = hero->y;
+            heroW = static_cast<float>(hero->w);
+            heroH = static_cast<float>(hero->h);
+        }
+    }
     return 0;
 }
 
@@ -159,7 +219,7 @@ GUIArrow::Aim GUIArrow::Aiming() const {
     // clear it waits unseen until the menu closes or the spot moves. It keeps off the hero's icon
     // the same way where a side allows: the hero, come to the place, stands just beside it.
     const double toCentre = ATan2Deg(vh / 2 - py, vw / 2 - px);
-    Aim overHero;
+    Aim crowded;
     for (const double turn : {0.0, 180.0, 90.0, -90.0}) {
         double g = toCentre + turn;
         double l = CosDeg(g);
@@ -171,8 +231,11 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         if (turn != 0 && (sx != x0 || sy != y0)) continue;
         double halfW = 0, halfH = 0;
         TurnedHalfSize(w, h, l, m, halfW, halfH);
-        if (StepOutOfCorner(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH))) {
-            // Moved along the edge, it turns to point at the spot from where it now stands.
+        const bool atEdge = sx != x0 || sy != y0;
+        // Moved along the edge, it turns to point at the spot from where it now stands; turned, it
+        // covers a box of another shape, which is stepped clear once more.
+        for (int pass = 0; pass < 4; ++pass) {
+            if (!StepAsideAtEdge(x0, y0, static_cast<float>(halfW), static_cast<float>(halfH), atEdge)) break;
             g = ATan2Deg(y0 - py, x0 - px);
             l = CosDeg(g);
             m = SinDeg(g);
@@ -181,10 +244,17 @@ GUIArrow::Aim GUIArrow::Aiming() const {
         const float cx = static_cast<float>(x0), cy = static_cast<float>(y0);
         const float hw = static_cast<float>(halfW), hh = static_cast<float>(halfH);
         if (OverMenuCaption(cx, cy, hw, hh)) continue;
-        if (!OverHero(cx, cy, hw, hh)) return {true, x0, y0, g};
-        if (!overHero.shown) overHero = {true, x0, y0, g};
+        if (!OverHero(cx, cy, hw, hh) && !OverMenuPerson(cx, cy, hw, hh)) return {true, x0, y0, g};
+        if (!crowded.shown) crowded = {true, x0, y0, g};
     }
-    return overHero;
+    return crowded;
+}
+
+bool GUIArrow::OverHero(float cx, float cy, float halfW, float halfH) const {
+    if (const GUIItem* hero = GUIList::Get("player", "")) return MeetsItem(cx, cy, halfW, halfH, *hero);
+    if (!heroSeen) return false;
+    const float left = heroX + static_cast<float>(xadd), top = heroY + static_cast<float>(yadd);
+    return Meets(cx, cy, halfW, halfH, left, top, left + heroW, top + heroH);
 }
 
 bool GUIArrow::Reach(float& left, float& top, float& right, float& bottom) const {

@@ -49,6 +49,12 @@ class GUIArrow : public GUIItem {
   private:
     // Shows the arrow at the awaited item when the list has it; false while it does not.
     bool FindTarget();
+    // Whether a box centred on (cx, cy) reaches where the hero's icon stands on the map.
+    bool OverHero(float cx, float cy, float halfW, float halfH) const;
+
+    // Where the hero's icon was last seen on the map picture (a map arrow's own).
+    bool heroSeen = false;
+    float heroX = 0, heroY = 0, heroW = 0, heroH = 0;
 
     // The id and name of the item waited for; an empty id once the arrow has its spot.
     std::string waitId, waitName;

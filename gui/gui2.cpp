@@ -310,6 +310,12 @@ void GUIList::ModifyPos(const std::string& id, const std::string& name, int xadd
             item->yadd = yadd;
         }
     }
+    for (GUIItem* item : addQueue) {
+        if (Matches(item, id, name)) {
+            item->xadd = xadd;
+            item->yadd = yadd;
+        }
+    }
 }
 
 void GUIList::ModifyPos2(GUIItem* item, int alignX, int alignY) {

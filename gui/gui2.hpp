@@ -72,6 +72,7 @@ class GUIList {
     static int Suspended();
     static void FadeOut(const std::string& id, const std::string& name);
     static void FadeIn(const std::string& id, const std::string& name, float target, int flag);
+    // Sets the drawing offset of the matching items: listed, set aside or waiting to be added.
     static void ModifyPos(const std::string& id, const std::string& name, int xadd, int yadd);
     static void ModifyPos2(GUIItem* item, int alignX, int alignY);
 

@@ -313,16 +313,21 @@ void Actions::AnswerChoice(ActionItem* choice) {
     choice->Activate();
 }
 
-void Actions::LeavePlace() {
+bool Actions::PutAwayButtons() {
     bool offered = false;
     for (ActionItem* action : actionButtons) {
         if (action == nullptr || action->type == "choice") continue;
         if (!action->id.empty()) Profile::SetFlagString(action->DoneFlag(), "");
         offered = true;
     }
-    if (!offered) return;
+    if (!offered) return false;
     if (starters.clearButtons) starters.clearButtons();
     actionButtons.Clear2();
+    return true;
+}
+
+void Actions::LeavePlace() {
+    if (!PutAwayButtons()) return;
     actionCandidates.Clear2();
     actionKey.clear();
 }

@@ -281,6 +281,10 @@ class Actions {
     // would start the place's work wherever the hero is by then, and their done-markers are taken
     // back, so the menu is offered again on coming back.
     static void LeavePlace();
+    // The player put the offered menu away (a click beside it): its buttons go and their
+    // done-markers are taken back, as on leaving, but the place offers them again only when the
+    // hero comes back or the story refreshes the menu. False when no menu was offered.
+    static bool PutAwayButtons();
 
     // One printed line about the action data.
     static void Report(const std::string& file, const std::string& message);

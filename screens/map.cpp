@@ -3,6 +3,7 @@
 #include "screens/map.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/glyphfont.hpp"
 #include "framework/banks.hpp"
@@ -121,6 +122,7 @@ void MapScreen::Start() {
 }
 
 void MapScreen::Update2() {
+    ++updates;
     CheckRotate();
     UpdateGui();
     if (fading) return;
@@ -162,10 +164,14 @@ void MapScreen::Update2() {
     }
 
     if (CheckElements() != 0) return;
+    // The hero's icon, remade this frame, stands where the news coming next is placed clear of.
+    Scroll();
     if (CheckFlags() != 0) return;
     UpdateLocations();
 
-    if (!Shown("quest", "text") && !Shown("result")) {
+    // While the story pans the view to a place, what it starts next waits, as its news does: a
+    // place's menu coming up meanwhile would stand over the place being shown.
+    if (!Shown("quest", "text") && !Shown("result") && moveTo.empty()) {
         if (Actions::Check("") != 0) {
             Profile::flagsDirty = 1;
             return;
@@ -204,13 +210,26 @@ void MapScreen::ShowNotice() {
 }
 
 void MapScreen::Drag() {
+    // A press counts as the map's own only when the map saw the button up the frame before: not
+    // one held from a dialogue or a game that just closed.
+    const bool listening = dragUpdate == updates - 1;
+    dragUpdate = updates;
+    constexpr int kClickSlop = 6;
     if (Data::mouseHeld == 0) {
+        // A click on the open map, beside the menu, puts the menu away, as its way out would.
+        if (dragging && pressOnMap && std::abs(TruncToInt(Data::mouseVX) - pressX) <= kClickSlop &&
+            std::abs(TruncToInt(Data::mouseVY) - pressY) <= kClickSlop && GUIList::inputBlocked == 0)
+            Actions::PutAwayButtons();
         dragging = 0;
+        pressOnMap = 0;
     } else if (dragging == 0) {
         dragging = 1;
         dragX = TruncToInt(Data::mouseVX);
         dragY = TruncToInt(Data::mouseVY);
         dragAccX = dragAccY = 0;
+        pressOnMap = listening && GUIList::hoverTaken == 0 && GUIList::inputBlocked == 0 ? 1 : 0;
+        pressX = dragX;
+        pressY = dragY;
     } else {
         dragAccX = static_cast<float>(TruncToInt(dragX - Data::mouseVX));
         dragAccY = static_cast<float>(TruncToInt(dragY - Data::mouseVY));
@@ -300,10 +319,14 @@ void MapScreen::NextHop() {
     GUIList::FadeOut("quest", "");
 }
 
+void MapScreen::Scroll() {
+    for (const char* id : kMapSpaceIds) GUIList::ModifyPos(id, "", -TruncToInt(xp), -TruncToInt(yp));
+}
+
 void MapScreen::Render() {
     platform::Cls(0, 0, 0);
     if (mapVisible) {
-        for (const char* id : kMapSpaceIds) GUIList::ModifyPos(id, "", -TruncToInt(xp), -TruncToInt(yp));
+        Scroll();
         if (bg) {
             bg->DrawSubImage(0, 0, static_cast<float>(TruncToInt(xp)), static_cast<float>(TruncToInt(yp)),
                              static_cast<float>(Data::virtualWidth), static_cast<float>(Data::virtualHeight));

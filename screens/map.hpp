@@ -148,6 +148,12 @@ class MapScreen : public GameScreen, public ParticleMap {
     int viewWeighed = 0;
     int dragging = 0;
     int dragX = 0, dragY = 0;
+    // A press that began on the open map (on nothing that takes clicks) where the map saw it
+    // begin, and where: let go there, it puts an open place menu away; moved, it was a drag.
+    int pressOnMap = 0;
+    int pressX = 0, pressY = 0;
+    // Frames whose logic ran, and the last one that came as far as the drag.
+    int updates = 0, dragUpdate = -1;
     float dragAccX = 0, dragAccY = 0;
     std::string status;
     // The hop under way or last travelled; `hasDestination` 0 before the first hop.
@@ -176,6 +182,10 @@ class MapScreen : public GameScreen, public ParticleMap {
     void Travel();
     void NextHop();
     void Drag();
+    // Gives the items on the map picture the view's scroll, those just made too.
+    void Scroll();
+    // A place the story points at (its arrow shows) that a button of the open menu covers.
+    const LocationItem* PointedUnderMenu() const;
     void FollowHero();
     void Leave();
     void ShowNotice();

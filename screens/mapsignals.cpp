@@ -11,6 +11,7 @@
 #include "core/glyphfont.hpp"
 #include "framework/banks.hpp"
 #include "framework/framework.hpp"
+#include "gui/actioncallback.hpp"
 #include "gui/audio2.hpp"
 #include "gui/clearance.hpp"
 #include "gui/container.hpp"
@@ -239,7 +240,12 @@ void MapScreen::CheckMenuAside() {
     // The view the map starts at is weighed once its places are up, unless the story pans away.
     // Only the places' names step the view aside: without them there is nothing to weigh.
     if (!moveTo.empty()) viewWeighed = 1;
-    if (Data::mapNamesOn != 0) {
+    // A menu coming up over a place the story points at: the view steps aside until the place is
+    // clear of it, however far it must, as it does for the place a pan shows.
+    const LocationItem* pointed = open && !menuOpen && moveTo.empty() ? PointedUnderMenu() : nullptr;
+    if (pointed != nullptr) {
+        StartAside(pointed);
+    } else if (Data::mapNamesOn != 0) {
         if (open && !menuOpen && moveTo.empty()) {
             StartAside(nullptr);
         } else if (!viewWeighed) {
@@ -247,6 +253,28 @@ void MapScreen::CheckMenuAside() {
         }
     }
     menuOpen = open;
+}
+
+const LocationItem* MapScreen::PointedUnderMenu() const {
+    static const std::string prefix = "location.";
+    for (const GUIItem* arrow : *GUIList::currentList) {
+        if (arrow->id != "arrow" || arrow->removing || arrow->name.compare(0, prefix.size(), prefix) != 0) continue;
+        const GUIItem* place = nullptr;
+        for (const GUIItem* item : *GUIList::currentList) {
+            if (item->id == "location" && !item->removing &&
+                item->name.compare(0, std::string::npos, arrow->name, prefix.size()) == 0)
+                place = item;
+        }
+        if (place == nullptr) continue;
+        const float px = place->x + static_cast<float>(place->xadd), py = place->y + static_cast<float>(place->yadd);
+        for (const GUIItem* button : *GUIList::currentList) {
+            if (button->id != "button" || button->removing || button->fadeWait > 0) continue;
+            if (px < button->x + static_cast<float>(button->w) + kMenuAir && button->x < px + static_cast<float>(place->w) + kMenuAir &&
+                py < button->y + static_cast<float>(button->h) + kMenuAir && button->y < py + static_cast<float>(place->h) + kMenuAir)
+                return Locations::Get(place->name);
+        }
+    }
+    return nullptr;
 }
 
 bool MapScreen::PanToward(int tx, int ty, float near) {
@@ -264,21 +292,12 @@ bool MapScreen::PanToward(int tx, int ty, float near) {
 
 namespace {
 
-// One of the people an open place menu shows in the bottom corners.
-bool MenuPerson(const GUIItem& item) {
-    for (const ActionItem* action : Actions::actionButtons) {
-        const auto* button = dynamic_cast<const ActionItemButton*>(action);
-        if (button != nullptr && button->category == "character" && button->ButtonName() == item.name) return true;
-    }
-    return false;
-}
-
 // Drawn over the map and fixed on the screen: the buttons of an open place menu, the corner panel,
 // the clock and the current quest. The menu's people stand clear of most of their box: a name
 // beside one shows.
 bool OverTheMap(const GUIItem& item) {
     if (item.removing || item.fadeWait > 0) return false;
-    if (item.id == "button") return !MenuPerson(item);
+    if (item.id == "button") return !IsMenuPerson(item);
     if (item.id == "quest") return item.name != "title" && item.name != "text";
     return item.id == "profile" || item.id == "time";
 }
@@ -364,16 +383,23 @@ void MapScreen::StepAside(const LocationItem* location, int& tx, int& ty) const 
         return;
     }
     // The place the story pans to comes clear of the menu however far it must: along the map
-    // first, then up or down it; none, and the view goes where it would have.
+    // first, then up or down it, where the names are clear too if it can; none, and the view goes
+    // where it would have.
     if (!placeCovered(tx, ty)) return;
-    for (const bool across : {true, false}) {
-        const int limit = across ? maxX : maxY;
-        const int from = across ? tx : ty;
-        for (int d = kAsideStep; d <= limit; d += kAsideStep) {
-            for (const int to : {from - d, from + d}) {
-                if (to < 0 || to > limit || (across ? placeCovered(to, ty) : placeCovered(tx, to))) continue;
-                (across ? tx : ty) = to;
-                return;
+    for (const bool named : {true, false}) {
+        for (const bool across : {true, false}) {
+            const int limit = across ? maxX : maxY;
+            const int from = across ? tx : ty;
+            for (int d = kAsideStep; d <= limit; d += kAsideStep) {
+                for (const int to : {from - d, from + d}) {
+                    const int x = across ? to : tx, y = across ? ty : to;
+                    if (to < 0 || to > limit || placeCovered(x, y) || (named && !namesClear(x, y))) continue;
+                    // Clear of the menu by being off the screen is no way to show it.
+                    if (place.x0 - x < 0 || place.y0 - y < 0 || place.x1 - x > screen.x1 || place.y1 - y > screen.y1)
+                        continue;
+                    (across ? tx : ty) = to;
+                    return;
+                }
             }
         }
     }

@@ -99,11 +99,15 @@ class Battles : public puzzle_fixture::PuzzleFixture {
                 break;
             Frame();
         }
-        // The arrow that shows the first power points at the middle of one that can fire.
-        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power")))
-            for (const GUITextButton* p : buttons())
-                if (arrow->ix == TruncToInt(GUIList::Get("gamepopup", "powers")->x + p->x) + p->w / 2)
+        // The arrow that shows the first power points at a spot inside a button that can fire.
+        if (const auto* arrow = dynamic_cast<const GUIArrow*>(GUIList::Get("arrow", "power"))) {
+            const GUIItem* row = GUIList::Get("gamepopup", "powers");
+            for (const GUITextButton* p : buttons()) {
+                const float left = row->x + p->x, top = row->y + p->y;
+                if (left <= arrow->ix && arrow->ix < left + p->w && top <= arrow->iy && arrow->iy < top + p->h)
                     arrowOnDimmed = std::max(arrowOnDimmed, p->active ? 0 : 1);
+            }
+        }
         GUITextButton* found = nullptr;
         for (GUITextButton* button : buttons()) {
             EXPECT_TRUE(button->active ? Drawn(button) == 1.0f : Drawn(button) <= 0.5f)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/banks.hpp"
@@ -171,10 +173,35 @@ class MapTest : public ::testing::Test {
         h.Step(2);
         for (int i = 0; i < 300 && (!Map()->moveTo.empty() || Map()->aside); ++i) h.Step();
     }
-    static bool Reaches(const std::string& arrow, const GUIItem* i) {
-        const auto* a = static_cast<const GUIArrow*>(GUIList::Get("arrow", arrow));
-        float l = 0, t = 0, r = 0, b = 0, x = i->x + i->xadd, y = i->y + i->yadd;
-        return a && a->Reach(l, t, r, b) && l < x + i->w && x < r && t < y + i->h && y < b;
+    // The pixels of b's box that both items draw, each drawn alone over the frame as it stands:
+    // what shows decides, not the box the game keeps clear.
+    int SharedPixels(GUIItem* a, GUIItem* b) {
+        const float alphaA = a->alpha.value, alphaB = b->alpha.value;
+        const auto drawn = [&](float withA, float withB) {
+            a->alpha.value = withA;
+            b->alpha.value = withB;
+            h.Redraw();
+            return h.ReadPixels(0, 0, Data::virtualWidth, Data::virtualHeight);
+        };
+        const auto none = drawn(0, 0), onlyA = drawn(alphaA, 0), onlyB = drawn(0, alphaB);
+        drawn(alphaA, alphaB);
+        // Counted in b's own box: a frame drawn over again may differ by a pixel far from both.
+        const int x0 = std::max(0, TruncToInt(b->x) + b->xadd), y0 = std::max(0, TruncToInt(b->y) + b->yadd);
+        const int x1 = std::min(Data::virtualWidth, x0 + b->w), y1 = std::min(Data::virtualHeight, y0 + b->h);
+        int shared = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = 4 * (static_cast<size_t>(y) * Data::virtualWidth + x);
+                const auto differs = [&](const std::vector<uint8_t>& p) { return !std::equal(&p[i], &p[i + 3], &none[i]); };
+                shared += differs(onlyA) && differs(onlyB) ? 1 : 0;
+            }
+        }
+        return shared;
+    }
+    // Whether an item fixed on the screen covers one on the map picture.
+    static bool Covers(const GUIItem* shown, const GUIItem* onMap) {
+        const float x = onMap->x + onMap->xadd, y = onMap->y + onMap->yadd;
+        return x < shown->x + shown->w && shown->x < x + onMap->w && y < shown->y + shown->h && shown->y < y + onMap->h;
     }
     static bool Overlap(const GUIItem* a, const GUIItem* b) {
         return a->x < b->x + b->w && b->x < a->x + a->w && a->y < b->y + b->h && b->y < a->y + a->h;
@@ -218,7 +245,11 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     h.Step(5);
     // A message that comes while the menu is open covers none of its buttons, nor the arrow put in its way.
     ASSERT_NE(GUIList::Get("button", "HostCharacters01"), nullptr);
-    static_cast<GUIArrow*>(GUIList::Get("arrow", "location.Gym"))->iy = TruncToInt(map->yp) + 200;
+    // The arrow in the band above the menu's row, where the message would come: pointing straight
+    // down from the screen's middle column, it stands an arrow's length below its spot.
+    auto* gymArrow = static_cast<GUIArrow*>(GUIList::Get("arrow", "location.Gym"));
+    gymArrow->ix = TruncToInt(map->xp) + Data::virtualWidth / 2;
+    gymArrow->iy = TruncToInt(map->yp) + Data::virtualHeight * 3 / 10 - gymArrow->h;
     Profile::SetFlagString("Game.RankUp", "Resource.Reputation");
     h.Step(60);
     h.SaveFrame("map_message_over_menu");
@@ -228,7 +259,8 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
         EXPECT_TRUE(OnScreen(shown)) << line;
         for (const char* button : {"Wave", "HostCharacters01"})
             EXPECT_FALSE(Overlap(shown, GUIList::Get("button", button))) << line << " covers " << button;
-        EXPECT_FALSE(Reaches("location.Gym", shown)) << line << " covers the arrow";
+        EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("result", line)), 0)
+            << line << " covers the arrow";
     }
     for (int i = 0; i < 600 && GUIList::Get("result", "") != nullptr; ++i) h.Step();
     // Nor does the open menu, nor the corner panel, hide a place's name: the view stepped aside.
@@ -250,6 +282,9 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
         }
     }
     EXPECT_GT(names, 2);
+    // Nor is the place the story points at under the menu that came up over it.
+    for (const GUIItem* item : *GUIList::currentList)
+        if (item->id == "button") EXPECT_FALSE(Covers(item, GUIList::Get("location", "Gym"))) << item->name;
     Data::mapNamesOn = 0;
     // Shown the docks at the map's foot while the menu is open, the view stops where neither its
     // way out nor a person in a corner covers them.
@@ -268,6 +303,24 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     }
     EXPECT_EQ(menu, 4);
     h.SaveFrame("map_docks_beside_menu");
+    // A click on the map beside the menu puts it away; the story's next refresh offers it again.
+    const auto onMapOnly = [](int x, int y) {
+        for (const GUIItem* item : *GUIList::currentList) {
+            const float left = item->x + item->xadd, top = item->y + item->yadd;
+            if (item->id != "citizen" && left <= x && x < left + item->w && top <= y && y < top + item->h) return false;
+        }
+        return true;
+    };
+    int bareX = 0, bareY = 0;
+    for (int y = 60; y < Data::virtualHeight && !bareX; y += 40)
+        for (int x = 60; x < Data::virtualWidth && !bareX; x += 40)
+            if (onMapOnly(x, y)) std::tie(bareX, bareY) = std::pair{x, y};
+    ASSERT_GT(bareX, 0);
+    h.Click(bareX, bareY);
+    h.Step(20);
+    EXPECT_EQ(GUIList::Get("button", "Wave"), nullptr);
+    Profile::SetFlagInt("Refresh", 1);
+    h.Step(5);
     ClickItem(GUIList::Get("button", "Wave"));
     h.Step(60);
     EXPECT_TRUE(PointsAt("Gym"));
@@ -278,8 +331,27 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     std::vector<int> nodes;
     ASSERT_TRUE(WalkTo("Gym", nodes));
     h.SaveFrame("map_arrived_gym");
-    // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him.
-    EXPECT_FALSE(Reaches("location.Gym", GUIList::Get("player", "")));
+    // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him,
+    // and stays there while he fades out for what the arrival starts.
+    EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("player", "")), 0);
+    // Nor where he stands just behind the spot the arrow takes first (toward the screen's middle),
+    // his icon under its tail however it bobs.
+    const auto* gymPointer = static_cast<const GUIArrow*>(GUIList::Get("arrow", "location.Gym"));
+    const float spotX = gymPointer->ix + gymPointer->xadd, spotY = gymPointer->iy + gymPointer->yadd;
+    const double toMiddle = std::atan2(Data::virtualHeight / 2 - spotY, Data::virtualWidth / 2 - spotX);
+    const GUIItem* heroIcon = GUIList::Get("player", "");
+    const double behind = gymPointer->h + 17 + heroIcon->w / 2;
+    map->x.value = static_cast<float>(spotX + behind * std::cos(toMiddle) - heroIcon->xadd);
+    map->y.value = static_cast<float>(spotY + behind * std::sin(toMiddle) - heroIcon->yadd);
+    h.Step();
+    EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("player", "")), 0);
+    GUIList::FadeOut("player", "");
+    for (int i = 0; i < 8; ++i) {
+        h.Step();
+        GUIItem* fading = GUIList::Get("player", "");
+        GUIItem* pointer = GUIList::Get("arrow", "location.Gym");
+        if (fading && pointer) EXPECT_EQ(SharedPixels(pointer, fading), 0) << "frame " << i;
+    }
     ASSERT_GE(nodes.size(), 2u);
     EXPECT_EQ(nodes.back(), gym->node);
     for (size_t i = 1; i < nodes.size(); ++i) EXPECT_EQ(Nodes::GetCost(nodes[i - 1], nodes[i]), 5) << i;
@@ -372,7 +444,13 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     ASSERT_NE(fair, nullptr);
     ASSERT_TRUE(WalkTo("Docks", nodes));
     EXPECT_FALSE(OnScreen(fair));
-    for (int i = 0; i < 300 && !OnScreen(fair); ++i) h.Step();
+    // The docks' menu waits for the view: coming up as it pans, it would stand over what it shows.
+    bool menuDuringPan = false;
+    for (int i = 0; i < 300 && (!OnScreen(fair) || !map->moveTo.empty()); ++i) {
+        h.Step();
+        menuDuringPan = menuDuringPan || GUIList::Get("button", "Haul") != nullptr;
+    }
+    EXPECT_FALSE(menuDuringPan);
     EXPECT_TRUE(OnScreen(fair));
     h.Step(30);
     EXPECT_TRUE(map->moveTo.empty());
@@ -465,18 +543,29 @@ TEST_F(MapTest, SignalsTakeTheirTurnsAndOddValuesDoNoHarm) {
         }
         const GUIItem* hero = GUIList::Get("player", "");
         ASSERT_NE(hero, nullptr);
-        const float hx = hero->x + hero->xadd, hy = hero->y + hero->yadd;
         for (const char* line : {"upper", "lower"}) {
             const GUIItem* message = GUIList::Get("result", line);
             if (message == nullptr) continue;
             shown = true;
-            EXPECT_FALSE(hx < message->x + message->w && message->x < hx + hero->w &&
-                         hy < message->y + message->h && message->y < hy + hero->h)
-                << line << " over the hero, frame " << i;
+            EXPECT_FALSE(Covers(message, hero)) << line << " over the hero, frame " << i;
         }
     }
     EXPECT_TRUE(shown);
     EXPECT_TRUE(map->moveTo.empty());
+    // Nor does news that comes as the hero's icon is made again (a popup over the map took it):
+    // the hero where the news would land.
+    for (int i = 0; i < 600 && GUIList::Get("result", "") != nullptr; ++i) h.Step();
+    const GUIItem* icon = GUIList::Get("player", "");
+    map->xp = icon->x + icon->w / 2 - Data::virtualWidth / 2;
+    map->yp = icon->y + icon->h - Data::virtualHeight / 2;
+    h.Step();
+    GUIList::Delete("player", "");
+    Profile::SetFlagString("Game.LevelUp", "Attribute.Intelligence");
+    h.Step(40);
+    for (const char* line : {"upper", "lower"}) {
+        ASSERT_NE(GUIList::Get("result", line), nullptr);
+        EXPECT_FALSE(Covers(GUIList::Get("result", line), GUIList::Get("player", ""))) << line;
+    }
 
     // A trip to a node no street reaches is no trip: the last place is not arrived at again.
     Profile::SetFlagString("ArriveAt", "");
@@ -602,6 +691,14 @@ TEST_F(MapTest, CitizensWalkResourcesPayAndABurglarCalledInIsChased) {
     h.Step(5);
     GUIItem* host = GUIList::Get("button", "HostCharacters01");
     ASSERT_NE(host, nullptr);
+    // Off the screen's edge behind one of them, his arrow steps along the edge off the person, as
+    // off the corner panel: across the picture it would seem to point at him.
+    arrow->follow = nullptr;
+    arrow->ix = (host->x < Data::virtualWidth / 2 ? -200 : Data::virtualWidth + 200) - arrow->xadd;
+    arrow->iy = TruncToInt(host->y) + host->h / 2 - arrow->yadd;
+    h.Step();
+    EXPECT_EQ(SharedPixels(arrow, host), 0);
+    arrow->follow = burglar;
     host->x = burglar->xpos.value + burglar->xadd - host->w / 2;
     host->y = burglar->ypos.value + burglar->yadd - host->h / 2;
     h.Step();
