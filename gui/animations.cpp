@@ -82,8 +82,7 @@ const AnimationItem* FindItem(const std::vector<std::unique_ptr<AnimationItem>>&
 // read ends the start-up as every data file does; the line first says which file it was.
 template <class Parse>
 void ReadFile(const std::string& path, Parse parse) {
-    const std::unique_ptr<XMLDocument> doc =
-        ParseXMLFile(path, platform::LoadString(platform::DataPath(path)));
+    const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path);
     for (const XMLElement* child : doc->Root()->Children()) parse(child);
 }
 
