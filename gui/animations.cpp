@@ -11,7 +11,6 @@
 #include "framework/framework.hpp"
 #include "model/powers.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<AnimationItem>> AnimationList::animations;
 std::vector<std::unique_ptr<AnimationItem>> AnimationList::effects;

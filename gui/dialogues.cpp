@@ -10,7 +10,6 @@
 #include "gui/audio2.hpp"
 #include "model/actionrefs.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<DialogueItem>> DialogueList::dialogues;
 std::unordered_map<std::string, size_t> DialogueList::firstIndex;

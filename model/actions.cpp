@@ -11,7 +11,6 @@
 #include "framework/framework.hpp"
 #include "model/actionrefs.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<ActionLocation>> Actions::actionLocations;
 ActionItem* Actions::currentAction = nullptr;

@@ -3,7 +3,6 @@
 
 #include "core/xmlfile.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::unique_ptr<XMLDocument> LoadDataFile(const std::string& path) {
     return ParseXMLFile(path);

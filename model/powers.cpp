@@ -13,7 +13,6 @@
 #include "model/profile.hpp"
 #include "platform/app.hpp"
 #include "platform/random.hpp"
-#include "platform/storage.hpp"
 
 ArrayList<std::shared_ptr<Power>> Powers::powers;
 std::string Powers::loadingFile;
