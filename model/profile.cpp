@@ -316,9 +316,9 @@ int Profile::Save(int noUpload) {
 int Profile::AddTime(int minutes) {
     AddFlagInt("Date.Time", minutes);
     const int t = GetFlagInt("Date.Time");
-    if (t < 960) return 0;
+    if (t < kDayMinutes) return 0;
     AddFlagInt("Date.Day", 1);
-    SetFlagInt("Date.Time", t - 960);
+    SetFlagInt("Date.Time", t - kDayMinutes);
     SetFlagInt("Game.NewDay", 1);
     int m = GetFlagInt("Date.Month");
     // A month from a damaged or edited save must not index past the table.

@@ -129,6 +129,9 @@ class Profile {
     static constexpr size_t kMaxNameLength = 17;
     // The story's last act, the epilogue ("Flag.Act" and "Flag.ActShow" run from 0 to it).
     static constexpr int kLastAct = 6;
+    // The minutes of the story's day ("Date.Time" runs from 0 to one less; "Date.Day" and
+    // "Date.Month" count from 0 as well).
+    static constexpr int kDayMinutes = 960;
 
     static const std::array<int, 12> daysInMonth;
     static const std::array<const char*, 17> rankTitles;

@@ -116,17 +116,37 @@ bool Takes(std::string_view text, bool name) {
     return ByteRule(text, name).Takes(text);
 }
 
-// The acts run from the first card to the epilogue; 0 is a hero who has seen none. A stored act
-// beyond them would show one act card after another for ever.
-bool ActOutOfReach(std::string_view name, std::string_view value) {
-    if (name != "Flag.Act" && name != "Flag.ActShow") return false;
-    const int act = StringToIntSaturating(value);
-    return act < 0 || act > Profile::kLastAct;
+// The stored numbers of a hero that the game reads as a place in the story or on the calendar,
+// and whether a value lies past its field's range.
+enum class Past { kNothing, kAct, kDate };
+
+Past OutOfRange(std::string_view name, std::string_view value) {
+    // The acts run from the first card to the epilogue; 0 is a hero who has seen none. A stored
+    // act beyond them would show one act card after another for ever.
+    // The clock and the date are drawn from the calendar's fields, and the score of the ending
+    // counts the days left: a value far past them overflows that arithmetic.
+    int last = 0;
+    Past past = Past::kDate;
+    if (name == "Flag.Act" || name == "Flag.ActShow") {
+        last = Profile::kLastAct;
+        past = Past::kAct;
+    } else if (name == "Date.Time") {
+        last = Profile::kDayMinutes - 1;
+    } else if (name == "Date.Day") {
+        last = *std::max_element(Profile::daysInMonth.begin(), Profile::daysInMonth.end()) - 1;
+    } else if (name == "Date.Month") {
+        last = static_cast<int>(Profile::daysInMonth.size()) - 1;
+    } else {
+        return Past::kNothing;
+    }
+    const int n = StringToIntSaturating(value);
+    return n < 0 || n > last ? past : Past::kNothing;
 }
 
 // Holds one pair of a record to what the loader takes: bytes it refuses become "?", a hero's name
 // is cut to what can be typed. False when the pair cannot be written at all (an act the story
-// never reaches, which no mask makes right); `changed` is set when it was altered.
+// never reaches or a date past the calendar, which no mask makes right); `changed` is set when it
+// was altered.
 bool MakeReadable(std::string& name, std::string& value, bool slot, bool& changed) {
     for (std::string* text : {&name, &value}) {
         const ByteRule rule(*text, text == &name);
@@ -142,7 +162,7 @@ bool MakeReadable(std::string& name, std::string& value, bool slot, bool& change
         value.resize(Profile::kMaxNameLength);
         changed = true;
     }
-    if (!ActOutOfReach(name, value)) return true;
+    if (OutOfRange(name, value) == Past::kNothing) return true;
     changed = true;
     return false;
 }
@@ -206,6 +226,7 @@ int SaveData::FromString(const std::string& text) {
     int unwritten = 0;
     int longNames = 0;
     int outOfReach = 0;
+    int pastCalendar = 0;
 
     size_t start = 0;
     for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', start)) {
@@ -262,11 +283,14 @@ int SaveData::FromString(const std::string& text) {
                     value = {};
                     ++unwritten;
                     loadDamaged = 1;
-                } else if (record == Record::kSlot && ActOutOfReach(pendingName, value)) {
-                    // Read as it is, it would hold the hero among act cards for ever; left out,
-                    // the story starts over from the first card.
+                } else if (const Past past =
+                               record == Record::kSlot ? OutOfRange(pendingName, value) : Past::kNothing;
+                           past != Past::kNothing) {
+                    // Read as it is, an act would hold the hero among act cards for ever and a date
+                    // would overflow the clock; left out, the story starts over from the first card
+                    // and the date field from its first minute, day or month.
                     value = {};
-                    ++outOfReach;
+                    ++(past == Past::kAct ? outOfReach : pastCalendar);
                     loadDamaged = 1;
                 } else if (record == Record::kSlot && pendingName == "Name" &&
                            value.size() > Profile::kMaxNameLength) {
@@ -293,6 +317,10 @@ int SaveData::FromString(const std::string& text) {
     if (outOfReach > 0) {
         platform::PrintLine("Save state: left out " + std::to_string(outOfReach) +
                             " act(s) the story never reaches");
+    }
+    if (pastCalendar > 0) {
+        platform::PrintLine("Save state: left out " + std::to_string(pastCalendar) +
+                            " date field(s) past the calendar");
     }
     if (longNames > 0) {
         platform::PrintLine("Save state: cut " + std::to_string(longNames) + " hero name(s) to " +

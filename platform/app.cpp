@@ -182,7 +182,9 @@ void NotifyUser(const std::string& text, bool serious) {
     detail::Engine& e = detail::E();
     if (e.up && e.options.messageBoxes && !e.options.headless) {
         const Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0) return;
+        const detail::BoxSignals signals;
+        if (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0 || signals.Came())
+            return;
     }
     const std::string shown = Printable(text);
     std::fprintf(stderr, "%s\n", shown.c_str());

@@ -118,6 +118,41 @@ bool Guarded(Body&& body) {
     return false;
 }
 
+// The run is over: a termination request, an interrupt or a hang-up that comes while the program
+// ends has nothing left to ask for, and taken by default it would end the program by the signal in
+// the middle of its clean-up, telling a close whose save landed as a kill.
+void IgnoreEndingSignals() {
+    hangUpTaken = false;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_IGN);
+}
+
+// The display's connection is gone, and the game must end here. What was played is saved as a
+// close saves it, the save lands and the folder is let go; then the program ends at once. Every
+// object stays where it is: its clean-up could reach for the display again, and the exit's own
+// would free the pools under the screens that still use them.
+[[noreturn]] void EndWithoutDisplay() {
+    Engine& e = E();
+    static bool ending = false;  // an X call made while saving brings the game back here
+    static int status = 1;       // nothing had started that could be saved
+    if (!ending) {
+        ending = true;
+        IgnoreEndingSignals();
+        PrintLine("The connection to the display was lost: " + std::string(kGameFolderName) +
+                  " saves what was played and ends.");
+        if (App* app = App::Current(); app && e.created) {
+            Guarded([&] { app->OnClose(); });
+            status = e.exitStatus;
+        }
+    }
+    FinishStateWrites();
+    ReleaseUserFolder();
+    AudioShutdown();
+    detail::StopDecodingAhead();
+    HttpShutdown();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 bool StartEngine(const EngineOptions& options, bool driven) {
     Engine& e = E();
     if (e.up) return false;
@@ -159,12 +194,13 @@ bool StartEngine(const EngineOptions& options, bool driven) {
         dataRootReplaced = appDataReplaced = false;
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
     // A display-less video driver chosen from the environment is a headless run all the same.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         e.options.headless = true;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    if (driver && std::strcmp(driver, "x11") == 0) detail::WatchDisplayConnection(EndWithoutDisplay);
     // Past a file-size limit (ulimit -f) the kernel would end the game by a signal in the middle
     // of a save; ignored, the write fails with an error instead and the old state stays.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -360,6 +396,18 @@ void RunPaced(long frames) {
     }
 }
 
+// A save folder the game cannot write in would lose the whole session at its close, told only
+// then: the player hears of it at the start, once, and plays on.
+void SayWhenNoSaveCanBeWritten() {
+    const std::string why = WhyNoSaveCanBeWritten();
+    if (why.empty()) return;
+    const std::string where = std::string(kGameFolderName) + " cannot save in " + UserFolder() + ":";
+    const std::string then = "You can play, but nothing played now will be kept.";
+    PrintLine(where + " " + why + ". " + then);
+    // The box breaks no line of its own.
+    NotifyUser(where + "\n" + why + ".\n\n" + then, true);
+}
+
 }  // namespace
 
 namespace detail {
@@ -382,15 +430,18 @@ int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& op
     if (!ClaimUserFolder()) {
         // Two copies on one save would each write over what the other played; the one already
         // running keeps it.
-        const std::string text = std::string(kGameFolderName) + " is already running on the save in " +
-                                 UserFolder() + "; this copy ends and leaves it as it is.";
-        PrintLine(text);
-        NotifyUser(text, true);
+        const std::string open = std::string(kGameFolderName) + " is already open.";
+        const std::string leave = "Play on there: this second copy closes without touching your save.";
+        const std::string where = "Save folder: " + UserFolder();
+        PrintLine(open + " " + leave + " " + where);
+        NotifyUser(open + "\n" + leave + "\n\n" + where, true);
         e.exitStatus = 1;
-    } else if (RunStartup(initGlobals, runMain)) {
-        RunPaced(-1);
+    } else {
+        SayWhenNoSaveCanBeWritten();
+        if (RunStartup(initGlobals, runMain)) RunPaced(-1);
     }
     const int status = e.exitStatus;
+    IgnoreEndingSignals();
     StopEngine();
     return status;
 }

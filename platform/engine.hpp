@@ -20,7 +20,10 @@ struct EngineOptions {
 // runMain inside one guard, then the frame loop until the window closes or the program ends. The
 // per-user folder is the run's own while it runs: with another copy running on it, this one says
 // so and ends before anything else. Returns the exit status (0 for a normal end or EndApp, 1 for
-// an uncaught error, a failed graphics mode or another copy on the folder).
+// an uncaught error, a failed graphics mode or another copy on the folder); from then on the
+// program is ending, and termination requests, interrupts and hang-ups are ignored. With its
+// display's connection lost the program saves what was played and ends there (status 0 when the
+// game had started and closed as a close does).
 int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& options);
 
 // Driven mode: the same start-up and frame body, stepped by the caller without sleeping.

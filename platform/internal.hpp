@@ -241,6 +241,19 @@ struct LoadGivenUp {};
 bool QuitPending();
 void StopDecodingAhead();            // decodeahead.cpp: ends and joins the worker, drops the rest
 void SleepUntilNs(int64_t when);     // app.cpp: sleeps (never spins) until NowNs() reaches `when`
+// xconnection.cpp: `lost` runs, and must not return, when the X display's connection breaks.
+void WatchDisplayConnection(void (*lost)());
+
+// boxsignals.cpp: while one lives (a message box is up), a termination request, an interrupt or a
+// hang-up closes the box; when it goes, the signal is taken as it would have been without the box.
+class BoxSignals {
+  public:
+    BoxSignals();
+    ~BoxSignals();
+    BoxSignals(const BoxSignals&) = delete;
+    BoxSignals& operator=(const BoxSignals&) = delete;
+    bool Came() const;  // a signal closed the box
+};
 
 }  // namespace detail
 

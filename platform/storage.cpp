@@ -349,9 +349,10 @@ void SayWhereTheSaveLives(const std::string& folder, const char* why) {
     PrintLine("The save lives in " + folder + "/" + kGameFolderName + "/.vantlestate (" + why + ")");
 }
 
-}  // namespace
-
-std::string AppDataFolder() {
+// The application-data folder, and whether it is the configuration folder ($XDG_CONFIG_HOME or
+// ~/.config) that a fresh account may not have yet: that one is ours to create, no other parent is.
+std::string AppDataPlace(bool& ours) {
+    ours = false;
     std::string folder = AppDataOverride();
     if (folder.empty()) {
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -359,6 +360,7 @@ std::string AppDataFolder() {
         if (const char* env = std::getenv("BRALLWICK_APPDATA"); env && *env) {
             folder = env;
         } else {
+            ours = true;
             if (xdg && xdg[0] == '/') {
                 folder = xdg;
             } else {
@@ -371,12 +373,17 @@ std::string AppDataFolder() {
                                          base.empty() ? "no home folder is known" : "HOME is not set");
                 }
             }
-            // The configuration folder may not exist yet on a fresh account; it is ours to create.
-            if (!IsDir(folder)) ::mkdir(folder.c_str(), 0700);
         }
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
+}
+
+}  // namespace
+
+std::string AppDataFolder() {
+    bool ours = false;
+    return AppDataPlace(ours);
 }
 
 void SetAppDataFolder(const std::string& folder) {
@@ -398,16 +405,54 @@ bool MakeDirectory(const std::string& path) {
     return false;
 }
 
+bool MakeUserFolder(std::string& failure) {
+    bool ours = false;
+    const std::string parent = AppDataPlace(ours);
+    const std::string folder = parent + "/" + kGameFolderName;
+    // Each step's own reason: a configuration folder that cannot be made would otherwise be told
+    // as the game's folder missing its parent.
+    if (ours && !IsDir(parent) && ::mkdir(parent.c_str(), 0700) != 0) {
+        const int error = errno;
+        if (!IsDir(parent)) {
+            failure = "cannot create the folder " + parent + Reason(error);
+            return false;
+        }
+    }
+    if (MakeDirectory(folder)) return true;
+    failure = "cannot create the folder " + folder + Reason(errno);
+    return false;
+}
+
 std::string StateFilePath() {
     return UserFolder() + "/.vantlestate";
 }
 
 namespace {
 
-// The open lock file while this run owns the per-user folder; -1 otherwise.
-int& FolderLock() {
-    static int fd = -1;
-    return fd;
+// What this run holds locked while it owns the per-user folder: the folder itself, and the lock
+// file inside it that earlier builds of the game lock instead; -1 where it holds nothing.
+struct HeldLocks {
+    int folder = -1, file = -1;
+};
+
+HeldLocks& FolderLock() {
+    static HeldLocks held;
+    return held;
+}
+
+enum class Claim { kOurs, kTaken, kNotToBeHad };
+
+// Locks a file or folder just opened (a failed opening is no lock to be had): only another
+// running copy holding it makes it taken. `error` says why what was not had could not be.
+Claim LockOpened(int fd, int& error) {
+    if (fd < 0) {
+        error = errno;
+        return Claim::kNotToBeHad;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Claim::kOurs;
+    error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? Claim::kTaken : Claim::kNotToBeHad;
 }
 
 // A save cut short (the game killed mid-write, the machine off) leaves its temporary file, under
@@ -438,28 +483,44 @@ void SweepLeftoverTemporaries(const std::string& folder) {
 bool ClaimUserFolder() {
     ReleaseUserFolder();
     const std::string folder = UserFolder();
-    MakeDirectory(folder);
+    // Without its folder no save can be written for another copy to undo; the start says why.
+    std::string failure;
+    if (!MakeUserFolder(failure)) return true;
+    // The folder itself is what is locked, so that nothing put in it under any name - a folder, a
+    // link, a file no one may open - lets a second copy past.
+    int error = 0;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    const Claim own = LockOpened(dir, error);
+    if (own == Claim::kTaken) return false;
+    // A copy of an earlier build holds this file instead; whatever else stands at its name is
+    // passed over.
     const std::string lock = folder + "/.vantlestate.lock";
-    const int fd =
+    int ignored = 0;
+    const int file =
         ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    // Where no lock can be had (a read-only folder, a file system without locks) the game runs as
-    // it always did: a copy is refused only when another one holds the folder.
-    if (fd < 0) return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        ::close(fd);
-        return !taken;
+    const Claim old = LockOpened(file, ignored);
+    if (old == Claim::kTaken) {
+        if (own == Claim::kOurs) ::close(dir);
+        return false;
     }
-    FolderLock() = fd;
+    FolderLock() = {own == Claim::kOurs ? dir : -1, old == Claim::kOurs ? file : -1};
+    if (own == Claim::kNotToBeHad && old == Claim::kNotToBeHad) {
+        // A file system without locks: the game runs as it always did, and says what it cannot do.
+        PrintLine("Nothing keeps a second copy of the game off the save in " + folder +
+                  ": the folder cannot be locked" + Reason(error));
+        return true;
+    }
     SweepLeftoverTemporaries(folder);
     return true;
 }
 
 void ReleaseUserFolder() {
-    // Closing gives the lock back; the lock file stays, since removing it could let two copies
-    // each lock a file of their own under that name.
-    if (FolderLock() >= 0) ::close(FolderLock());
-    FolderLock() = -1;
+    // Closing gives the locks back; the lock file stays, since removing it could let two copies
+    // of an earlier build each lock a file of their own under that name.
+    for (int* fd : {&FolderLock().folder, &FolderLock().file}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
 }
 
 namespace {
@@ -509,19 +570,40 @@ bool FinishStateWrites() {
 
 bool SaveState(const std::string& state, const std::string& keepAside) {
     FinishStateWrites();
-    const std::string folder = UserFolder();
     const std::string file = StateFilePath();
-    auto fail = [&](const char* what) {
-        const std::string reason = Reason(errno);
-        PrintLine("Error saving state to " + file + ": " + what + reason);
+    std::string failure;
+    if (!MakeUserFolder(failure)) {
+        PrintLine("Error saving state to " + file + ": " + failure);
         return false;
-    };
-    if (!MakeDirectory(folder)) return fail("cannot create the folder");
+    }
     Replacement replacement;
-    if (!BeginReplacement(file, replacement)) return fail("cannot create the temporary file");
+    if (!BeginReplacement(file, replacement)) {
+        const std::string reason = Reason(errno);
+        PrintLine("Error saving state to " + file + ": cannot create the temporary file" + reason);
+        return false;
+    }
     replacement.aside = keepAside;
     PendingWrite().Start(std::move(replacement), state);
     return true;
+}
+
+std::string WhyNoSaveCanBeWritten() {
+    FinishStateWrites();
+    std::string failure;
+    if (!MakeUserFolder(failure)) return failure;
+    const std::string file = StateFilePath();
+    Replacement probe;
+    if (!BeginReplacement(file, probe)) return "no file can be made in it" + Reason(errno);
+    // As many bytes as the save there holds: a file-size limit below it fails every save to come.
+    // A few kilobytes hold three heroes, so a megabyte is past any save that counts.
+    struct stat st {};
+    const bool plain = ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const size_t bytes = plain ? std::min(static_cast<size_t>(st.st_size), size_t{1} << 20) : 0;
+    const bool written = WriteAll(probe.fd, std::string(std::max<size_t>(bytes, 1), 'x'));
+    const int error = errno;
+    ::close(probe.fd);
+    ::unlink(probe.temp.c_str());
+    return written ? "" : "no file can be written in it" + Reason(error);
 }
 
 std::string LoadState() {

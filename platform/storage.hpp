@@ -67,10 +67,15 @@ void SetAppDataFolder(const std::string& folder);  // tests
 std::string UserFolder();
 // Creates one folder level, never its parents. True when it exists afterwards.
 bool MakeDirectory(const std::string& path);
+// Makes the per-user folder where it is missing, and the configuration folder above it when that
+// is $XDG_CONFIG_HOME or ~/.config (asking for the folders makes none). False when it is not
+// there afterwards, with `failure` naming the folder that could not be made and why.
+bool MakeUserFolder(std::string& failure);
 
 // Makes the per-user folder this run's own for as long as it runs (until ReleaseUserFolder): a
 // second copy of the game on the same folder would write over what the first one played. False
-// only when another running copy holds it; where no claim can be made the run goes on as before.
+// only when another running copy holds it, whatever stands in the folder; where no lock can be had
+// at all the run goes on as before, with a line saying that nothing keeps a second copy off.
 bool ClaimUserFolder();
 void ReleaseUserFolder();
 
@@ -83,6 +88,10 @@ void ReleaseUserFolder();
 // them. With `keepAside` (a file name in the same folder) the state file being replaced is kept
 // under that name too, once the new state is whole on the disk; a failed save keeps neither.
 bool SaveState(const std::string& state, const std::string& keepAside = "");
+// Why no save can be written in the per-user folder now, in words for a line: the folder cannot be
+// made, or no file can be made or written in it (a read-only folder, a full disk, a file-size limit
+// below the save there). "" when a save can be written; whatever it tried leaves nothing behind.
+std::string WhyNoSaveCanBeWritten();
 // Waits until the last save is in place, and says whether it got there. Code that reads the state
 // file by other means first calls this.
 bool FinishStateWrites();

@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/main.hpp"
@@ -241,11 +242,19 @@ TEST(DamagedSave, TheGameLoadsWhatItCanPlaysItKeepsTheFileAsideAndSavesAWholeSta
             EXPECT_EQ(Profile::saveData->GetFlagString(0, "PowerUp.Attribute.Strength"), "2");
             EXPECT_TRUE(once("bytes the game never writes")) << said;
         }
-        // An act no story reaches would show act cards for ever: it is left out.
+        // An act no story reaches would show act cards for ever, a date past the calendar
+        // overflows the clock: they are left out.
         if (damage.what == "numbers at their edges") {
             EXPECT_TRUE(damaged && once("act(s) the story never reaches")) << said;
-            for (int slot = 0; slot < 3; ++slot)
+            EXPECT_TRUE(once("date field(s) past the calendar")) << said;
+            for (int slot = 0; slot < 3; ++slot) {
                 EXPECT_LE(Profile::saveData->GetFlagInt(slot, "Flag.Act"), 6);
+                for (const auto& [field, last] : {std::pair{"Date.Time", Profile::kDayMinutes - 1},
+                                                  std::pair{"Date.Day", 30}, std::pair{"Date.Month", 11}}) {
+                    const int value = Profile::saveData->GetFlagInt(slot, field);
+                    EXPECT_TRUE(value >= 0 && value <= last) << field << " " << value;
+                }
+            }
         }
         // A name no player could have typed is cut to what the creation screen takes.
         if (damage.what == "a 1 MB hero name") {

@@ -4,12 +4,14 @@
 // exit's own clean-up runs under the sanitizers as it does for a player: a use after free or a leak
 // there fails the quit.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "core/xml.hpp"
 #include "framework/framework.hpp"
+#include "framework/main.hpp"
 #include "gui/dialogue.hpp"
 #include "gui/gui2.hpp"
 #include "gui/item.hpp"
@@ -37,6 +40,7 @@
 #include "tests/support/game_assets.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/player.hpp"
+#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -237,16 +241,12 @@ std::vector<Place> Places() {
     };
 }
 
-// Runs the game to the place, sets a setting the last save point did not see, quits, and ends the
-// way the program itself ends. Never returns.
-[[noreturn]] void QuitFrom(const Place& place, int bySignal) {
-    std::signal(SIGHUP, SIG_DFL);  // as a terminal leaves it, even under nohup
-    Harness h;
+// Runs the game to the place and sets a setting the last save point did not see.
+void PlayTo(const Place& place, Harness& h, Player& p, Kept& kept) {
     if (place.asPlayed) h.OpenAsPlayed();
     if (!h.Start()) Fail("the game did not start: " + h.LastReport());
     // The player reads the items, not the pixels: a frame in eight is drawn.
     h.RenderEvery(8);
-    Player p(h);
     p.frameMs = 17;
     if (!place.asPlayed) {
         harness::LoadGameAssets();
@@ -254,13 +254,21 @@ std::vector<Place> Places() {
         MapScreen::MapScreen_new()->PreStart();
         if (!OnMap(p) || !p.Step(30)) Fail("no city map: " + h.LastReport());
     }
-    Kept kept;
     if (!place.reach(p, kept) || !h.Running()) {
         std::string items;
         for (const harness::ItemBox& box : p.Items()) items += " " + box.item->id + "/" + box.item->name;
         Fail("not reached (screen \"" + p.ScreenName() + "\", items" + items + "): " + h.LastReport());
     }
     Profile::SetGlobalFlagInt("MusicVolume", 13);
+}
+
+// Plays to the place, quits, and ends the way the program itself ends. Never returns.
+[[noreturn]] void QuitFrom(const Place& place, int bySignal) {
+    std::signal(SIGHUP, SIG_DFL);  // as a terminal leaves it, even under nohup
+    Harness h;
+    Player p(h);
+    Kept kept;
+    PlayTo(place, h, p, kept);
     // The reader of the game's lines has gone (`brallwick | head -n1`) and the save prints one
     // (it drops a "|"): only that line is lost.
     int lost[2];
@@ -295,4 +303,89 @@ TEST(Quit, FromEveryScreenPopupAndGameSavesWhatWasPlayedAndEndsCleanly) {
     }
 }
 
+std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether the process ended by itself within the time; one that did not is ended.
+bool EndsWithin(pid_t pid, int seconds, int& status) {
+    for (int waited = 0; waited < seconds * 50; ++waited, ::usleep(20000))
+        if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
+}
+
 }  // namespace
+
+// The display goes away under a hero being played (a logout, a dropped remote session, an X
+// server that crashed): what was played is saved, and the game ends by its own hand, promptly,
+// with a status of its own and nothing touched after it was freed.
+TEST(Quit, WhenTheDisplayGoesAwayWhatWasPlayedIsSavedAndTheGameEndsItself) {
+    harness::XServer x;
+    if (!x.Up()) GTEST_SKIP() << "Xvfb is not installed";
+    Harness h;
+    const std::string errors = h.AppDataFolder() + "/errors";
+    const pid_t game = ::fork();
+    if (game == 0) {
+        std::freopen(errors.c_str(), "w", stderr);
+        x.Use();
+        h.OnDisplay();
+        Player p(h);
+        Kept kept;
+        for (const Place& place : Places())
+            if (place.name == "a dialogue on the city map") PlayTo(place, h, p, kept);
+        x.End();
+        while (h.Step()) {
+        }
+        Fail("the game went on without its display");
+    }
+    int status = 0;
+    EXPECT_TRUE(EndsWithin(game, 60, status)) << "the game goes on without its display";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << Read(errors);
+    EXPECT_EQ(Read(errors).find("Sanitizer"), std::string::npos) << Read(errors);
+    const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
+    EXPECT_NE(Read(state).find("MusicVolume|13|"), std::string::npos);
+}
+
+// A termination request followed at once by a hang-up (the terminal closing with the session): the
+// hang-up comes while the game ends, after the close saved what was played, and the status stays
+// the close's.
+TEST(Quit, AHangUpWhileTheGameEndsLeavesTheClosesStatus) {
+    Harness h;
+    h.NoSavedState();
+    platform::SetAppDataFolder(h.AppDataFolder());
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::raise(SIGHUP); });
+            std::exit(platform::RunProgram(InitGlobals, [] { RunMain(), std::raise(SIGTERM); }, {}));
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_NE(platform::LoadState().find("MusicVolume|"), std::string::npos) << "the close saved";
+    platform::SetAppDataFolder("");
+}
+
+// A second copy on a save another holds tells so in a box; a termination request while the box is
+// up ends the box and the copy.
+TEST(Quit, TheSecondCopysBoxEndsOnATerminationRequest) {
+    harness::XServer x;
+    if (!x.Up()) GTEST_SKIP() << "Xvfb is not installed";
+    Harness h;
+    platform::SetAppDataFolder(h.AppDataFolder());
+    ASSERT_TRUE(platform::ClaimUserFolder());
+    const pid_t second = ::fork();
+    if (second == 0) {
+        x.Use();
+        std::exit(platform::RunProgram(nullptr, nullptr, {}));
+    }
+    for (int waited = 0; !x.WindowShown() && waited < 1000; ++waited) ::usleep(20000);
+    EXPECT_TRUE(x.WindowShown()) << "no box came up";
+    ::kill(second, SIGTERM);
+    int status = 0;
+    EXPECT_TRUE(EndsWithin(second, 20, status)) << "the box stays up";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(x.WindowShown());
+    platform::ReleaseUserFolder();
+    platform::SetAppDataFolder("");
+}

@@ -29,6 +29,14 @@ namespace {
 
 long Naming(const std::string& printed, const std::string& what);
 
+// An environment variable put back as it was when the test ends: unset when it was unset.
+struct KeptVariable {
+    const char* name;
+    bool had = std::getenv(name) != nullptr;
+    std::string value = had ? std::getenv(name) : "";
+    ~KeptVariable() { had ? setenv(name, value.c_str(), 1) : unsetenv(name); }
+};
+
 // Points the per-user folder at a fresh temporary folder for one test.
 class StorageTest : public ::testing::Test {
   protected:
@@ -157,13 +165,39 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     ASSERT_TRUE(platform::ClaimUserFolder());
     EXPECT_FALSE(fs::exists(leftover)) << "the owner sweeps what a killed save left";
     EXPECT_TRUE(fs::exists(kept));
-    const auto second = harness::InChild([&] {
-        return std::to_string(platform::RunProgram(
-            nullptr, [] { platform::SaveState("v0|second"); }, o));
-    });
+    // Whatever stands at the lock file's name, the second copy is told apart.
+    const std::string lock = platform::UserFolder() + "/.vantlestate.lock";
+    const std::function<void()> strays[] = {
+        [] {}, [&] { fs::create_directory(lock); }, [&] { fs::create_symlink("nowhere", lock); },
+        [&] { std::ofstream(lock) << "x", fs::permissions(lock, fs::perms::none); }};
+    for (const auto& make : strays) {
+        platform::ReleaseUserFolder();
+        fs::remove(lock);
+        make();
+        ASSERT_TRUE(platform::ClaimUserFolder());
+        const auto second = harness::InChild([&] {
+            return std::to_string(platform::RunProgram(
+                nullptr, [] { platform::SaveState("v0|second"); }, o));
+        });
+        EXPECT_EQ(second.result, "1") << &make - strays;
+        EXPECT_EQ(Naming(second.printed, "already open"), 1) << second.printed;
+    }
     platform::ReleaseUserFolder();
-    EXPECT_EQ(second.result, "1");
-    EXPECT_EQ(Naming(second.printed, "already running"), 1) << second.printed;
+    EXPECT_EQ(platform::LoadState(), "v0|first");
+    // Past a file-size limit below the save there, the start says so once, naming the folder and
+    // why, and the game plays on.
+    const auto limited = harness::InChild([&] {
+        static bool played = false;
+        const rlimit none{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        const int status = platform::RunProgram(
+            nullptr, [] { played = true; }, o);
+        return std::to_string(status == 0 && played);
+    });
+    EXPECT_EQ(limited.result, "1");
+    const std::string said =
+        platform::UserFolder() + ": no file can be written in it (" + std::strerror(EFBIG);
+    EXPECT_EQ(Naming(limited.printed, said), 1) << limited.printed;
     EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
@@ -202,9 +236,7 @@ TEST_F(StorageTest, OneLineFiles) {
 
 TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::SetAppDataFolder("");
-    const char* keepOverride = std::getenv("BRALLWICK_APPDATA");
-    const char* keepXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedOverride = keepOverride ? keepOverride : "", savedXdg = keepXdg ? keepXdg : "";
+    const KeptVariable keptOverride{"BRALLWICK_APPDATA"}, keptXdg{"XDG_CONFIG_HOME"}, keptHome{"HOME"};
     setenv("BRALLWICK_APPDATA", "/tmp/override", 1);
     setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
     EXPECT_EQ(platform::AppDataFolder(), "/tmp/override");
@@ -213,13 +245,14 @@ TEST(AppData, EnvironmentChoosesTheFolder) {
     const std::string xdg = dir.path() + "/config";
     setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     EXPECT_EQ(platform::AppDataFolder(), xdg);
-    EXPECT_TRUE(std::filesystem::is_directory(xdg)) << "a missing configuration folder is created";
+    ASSERT_TRUE(platform::SaveState("v0|x") && platform::FinishStateWrites());
+    EXPECT_TRUE(fs::is_directory(xdg + "/Brallwick - Quellfast"))
+        << "a missing configuration folder is created";
     platform::SetAppDataFolder("/tmp/set/");
     EXPECT_EQ(platform::AppDataFolder(), "/tmp/set");
     platform::SetAppDataFolder("");
     // Without HOME the user database knows the home folder, and one line says where the save is.
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "",
-                      folder = getpwuid(getuid())->pw_dir + std::string("/.config");
+    const std::string folder = getpwuid(getuid())->pw_dir + std::string("/.config");
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     testing::internal::CaptureStdout();
@@ -227,12 +260,15 @@ TEST(AppData, EnvironmentChoosesTheFolder) {
     platform::AppDataFolder();
     EXPECT_EQ(Naming(testing::internal::GetCapturedStdout(), folder + "/Brallwick - Quellfast/.vantlestate"),
               1);
+    // Where ~/.config cannot be made, the line gives that step's reason, not the game folder's.
+    const std::string home = dir.path() + "/home";
+    fs::create_directories(home);
+    fs::create_symlink("nowhere", home + "/.config");
     setenv("HOME", home.c_str(), 1);
-    if (keepOverride) setenv("BRALLWICK_APPDATA", savedOverride.c_str(), 1);
-    if (keepXdg)
-        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(platform::SaveState("v0|lost"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Naming(out, home + "/.config (" + std::strerror(EEXIST)), 1) << out;
 }
 
 namespace {

@@ -60,7 +60,7 @@ void Harness::NoSavedState() {
 
 bool Harness::Start() {
     platform::EngineOptions options;
-    options.headless = true;
+    options.headless = !onDisplay_;
     options.fakeClock = true;
     options.messageBoxes = false;
     options.dataRoot = dataRoot_;

@@ -32,6 +32,8 @@ class Harness {
     bool Start();
     // Start-up opens the game as a player sees it: the splash row, the loading and the title.
     void OpenAsPlayed() { asPlayed_ = true; }
+    // Start-up opens the window on the display the environment gives SDL instead of offscreen.
+    void OnDisplay() { onDisplay_ = true; }
     // The save state the program finds at start-up (written into this run's per-user folder).
     void WriteState(const std::string& state);
     // Start-up finds no save state at all: a first run, full screen by default.
@@ -76,6 +78,7 @@ class Harness {
     std::string dataRoot_ = BRISK_DATA_ROOT;
     bool started_ = false;
     bool asPlayed_ = false;
+    bool onDisplay_ = false;
     int renderEvery_ = 1;
 };
 
