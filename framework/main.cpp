@@ -170,7 +170,7 @@ int SetGraphicsMode(int w, int h, int fullscreen) {
 }
 
 std::string LoadID() {
-    auto file = platform::OpenFileForRead(platform::UserFolder() + "/id.txt");
+    auto file = platform::OpenFileForRead(platform::UserFolder() + "/" + platform::kIdFileName);
     if (!file) return "";
     std::string id = file->ReadLine();
     file->Close();
@@ -179,7 +179,7 @@ std::string LoadID() {
 
 int SaveID(const std::string& id) {
     platform::MakeDirectory(platform::UserFolder());
-    auto file = platform::OpenFileForWrite(platform::UserFolder() + "/id.txt");
+    auto file = platform::OpenFileForWrite(platform::UserFolder() + "/" + platform::kIdFileName);
     if (!file) return 0;
     file->WriteLine(id);
     file->Close();

@@ -266,14 +266,36 @@ void GUIGameDistress::CheckRotate() {
     RotateGame();
 }
 
+float GUIGameDistress::BackgroundScale() const {
+    return bg->h == Data::virtualHeight ? 1.0f
+                                        : static_cast<float>(Data::virtualHeight) / static_cast<float>(bg->h);
+}
+
+float GUIGameDistress::BackgroundLeft() const {
+    return (static_cast<float>(Data::virtualWidth) - BackgroundScale() * static_cast<float>(bg->w)) / 2;
+}
+
 void GUIGameDistress::Render() {
     if (bg && bg->h > 0) {
-        const float screenH = static_cast<float>(Data::virtualHeight);
-        const float s = bg->h == Data::virtualHeight ? 1.0f : screenH / static_cast<float>(bg->h);
+        const float s = BackgroundScale();
         platform::SetAlpha(alpha.value);
-        bg->Draw2((static_cast<float>(Data::virtualWidth) - s * static_cast<float>(bg->w)) / 2, 0, 0, s, s, 0);
+        bg->Draw2(BackgroundLeft(), 0, 0, s, s, 0);
     }
     platform::SetAlpha(alpha.value);
     RenderPlay();
     platform::SetAlpha(1.0f);
+}
+
+void GUIGameDistress::FadeIntoBackground(float top, int rows) {
+    if (!bg || bg->h <= 0 || rows <= 0) return;
+    constexpr int kBand = 2;
+    const float s = BackgroundScale(), left = BackgroundLeft(), wide = static_cast<float>(bg->w);
+    for (int row = 0; row < rows; row += kBand) {
+        const int band = std::min(kBand, rows - row);
+        platform::SetAlpha(alpha.value * (static_cast<float>(row) + static_cast<float>(band) * 0.5f) /
+                           static_cast<float>(rows));
+        const float y = top + static_cast<float>(row);
+        bg->DrawSubImage(left, y, 0, y / s, wide, static_cast<float>(band) / s, 0, s, s, 0);
+    }
+    platform::SetAlpha(alpha.value);
 }

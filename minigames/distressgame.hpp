@@ -78,6 +78,9 @@ class GUIGameDistress : public GUIItem {
     virtual void RotateGame() {}
     // The game's own drawing over the background, at the game's alpha.
     virtual void RenderPlay() {}
+    // The background again over `rows` rows from `top` down, ever less see-through: what was drawn
+    // there fades into it, ending in the background at the last row.
+    void FadeIntoBackground(float top, int rows);
     // An event of the rules the frame does not show itself.
     virtual void OnEvent(const DistressEvent& /*event*/) {}
     // The back request ended play; the game may tidy its panel.
@@ -95,6 +98,9 @@ class GUIGameDistress : public GUIItem {
     void ShowMessage(const std::string& text, float fadeWait);
 
   private:
+    // Where Render puts the background: its scale and its left edge.
+    float BackgroundScale() const;
+    float BackgroundLeft() const;
     // The end sequence; true when it ended the frame.
     bool EndSequence();
     void Leave();

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kFadeRows = 40;
+
 float SignSize(const GameImage* signs, bool width) {
     if (!signs) return 128;
     return static_cast<float>(width ? signs->w : signs->h);
@@ -77,6 +79,9 @@ void GUIGameFalling::RotateGame() {
 void GUIGameFalling::RenderPlay() {
     if (victim) victim->Render(alpha.value);
     if (player) player->Render(alpha.value);
+    // The pair stands on the ground line above the screen's bottom, where no bar hides the cut
+    // through their pictures as in a dialogue: they fade into the street there instead.
+    if (player) FadeIntoBackground(static_cast<float>(player->y + player->h - kFadeRows), kFadeRows);
     if (!signs) return;
     platform::SetAlpha(alpha.value);
     const float s = FallingRules::kSignScale;

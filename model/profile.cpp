@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -246,55 +245,28 @@ int Profile::Load() {
 
 namespace {
 
-constexpr int kAsideCopies = 9;
-
-std::string AsideName(int n) {
-    return n > 1 ? ".vantlestate.bad" + std::to_string(n) : std::string(".vantlestate.bad");
-}
-
-bool Taken(const std::string& name) {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(platform::UserFolder() + "/" + name, error);
-    return status.type() != std::filesystem::file_type::not_found;
-}
-
 // A damaged state kept from an earlier run may still be waiting to be recovered, so a newer one
 // goes beside it: ".vantlestate.bad", then ".vantlestate.bad2" up to ".vantlestate.bad9". With all
-// nine taken the oldest goes: the others move down a place and the newest takes the last one, so
-// the game never stops saving for want of room. "" when that cannot be done.
-std::string FreeAsideName() {
-    for (int n = 1; n <= kAsideCopies; ++n) {
-        if (!Taken(AsideName(n))) return AsideName(n);
-    }
-    const std::string folder = platform::UserFolder() + "/";
-    std::error_code error;
-    std::filesystem::remove(folder + AsideName(1), error);
-    if (error) return "";
-    for (int n = 2; n <= kAsideCopies; ++n) {
-        std::filesystem::rename(folder + AsideName(n), folder + AsideName(n - 1), error);
-        if (error) return "";
-    }
-    return AsideName(kAsideCopies);
+// nine taken the oldest goes once the new save has landed, the others move down a place and the
+// newest takes the last one, so the game never stops saving for want of room.
+std::vector<std::string> AsideNames() {
+    std::vector<std::string> names = {".vantlestate.bad"};
+    for (int n = 2; n <= 9; ++n) names.push_back(".vantlestate.bad" + std::to_string(n));
+    return names;
 }
 
 }  // namespace
 
 int Profile::Save(int noUpload) {
-    std::string aside;
-    if (damagedStatePending != 0 && platform::StateFileExists()) {
-        // What could not be read may still be recovered by hand; the new state must not be the
-        // thing that destroys it. It is kept aside once the new state is whole on the disk, so a
-        // save that fails or is cut short leaves it where it was.
-        aside = FreeAsideName();
-        if (aside.empty()) {
-            platform::PrintLine("The damaged save state could not be kept aside; not saving over it.");
-            return 0;
-        }
-    }
-    const bool saving = platform::SaveState(saveData->ToString(), aside);
+    // What could not be read may still be recovered by hand; the new state must not be the thing
+    // that destroys it. It is kept aside by the save that replaces it (a save that fails leaves it
+    // where it was); a copy that cannot be kept is told and stops no save.
+    const bool damaged = damagedStatePending != 0 && platform::StateFileExists();
+    const bool saving =
+        platform::SaveState(saveData->ToString(), damaged ? AsideNames() : std::vector<std::string>());
     if (saving && damagedStatePending != 0 && platform::FinishStateWrites()) {
-        if (!aside.empty()) {
-            platform::PrintLine("The damaged save state was kept as " + platform::UserFolder() + "/" + aside);
+        if (const std::string kept = platform::StateKeptAside(); !kept.empty()) {
+            platform::PrintLine("The damaged save state was kept as " + platform::UserFolder() + "/" + kept);
         }
         damagedStatePending = 0;
     }

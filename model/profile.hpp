@@ -120,8 +120,8 @@ class Profile {
     static int dungeonMode;
     // Set by a load that met a state it could not fully read; the damaged file is kept aside
     // as ".vantlestate.bad" (or, while an older one is kept there, the first free of
-    // ".vantlestate.bad2" to ".vantlestate.bad9"; with all taken the oldest makes room) by the
-    // first save that lands in its place.
+    // ".vantlestate.bad2" to ".vantlestate.bad9"; with all taken the oldest makes room once the
+    // save has landed) by the first save that lands in its place.
     static int damagedStatePending;
 
     // The longest hero name the creation screen lets a player type; a name loaded from a save is

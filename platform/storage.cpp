@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +16,12 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/app.hpp"
+#include "platform/replacement.hpp"
 
 namespace platform {
 namespace {
@@ -44,10 +46,6 @@ std::string Resolve(const std::string& path) {
     if (path.empty() || path[0] == '/' || RootStore().empty()) return path;
     if (path.rfind("./", 0) == 0) return RootStore() + path.substr(1);
     return RootStore() + "/" + path;
-}
-
-std::string Reason(int error) {
-    return std::string(" (") + std::strerror(error) + ")";
 }
 
 // Why a file was not read, in the words every reader starts from.
@@ -88,80 +86,6 @@ std::string Whole(const std::string& path) {
     std::string text = ignored ? path : whole.string();
     if (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The one way out for every file the game writes: the new bytes go to a temporary file beside it,
-// and only once they are all on the disk does a rename put them in the file's place, so a full
-// disk or a crash leaves the previous file whole.
-struct Replacement {
-    std::string file, temp, folder;
-    // When not empty: the file being replaced is kept under this name in the same folder.
-    std::string aside;
-    int fd = -1;
-};
-
-// Creates the temporary file for replacing `file`. Each write makes one of its own, under a name
-// no other write uses, so whatever sits at another name (an earlier run's leftover, a folder, a
-// second copy of the game writing at the same moment) neither blocks the save nor is removed by
-// it. The file is made afresh, never through a link (the bytes would land in the link's target)
-// nor by opening what is there (a pipe would hold the game until it had a reader). False with
-// errno set when it cannot be made.
-bool BeginReplacement(const std::string& file, Replacement& out) {
-    static std::atomic<unsigned> writes{0};
-    out.file = file;
-    const size_t slash = file.rfind('/');
-    out.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    for (int tries = 0; tries < 100; ++tries) {
-        out.temp = file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(writes++);
-        out.fd =
-            ::open(out.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (out.fd >= 0 || errno != EEXIST) break;
-    }
-    return out.fd >= 0;
-}
-
-// Gives the file about to be replaced the name `aside` as well, so it is never missing: a hard
-// link, or where the file system has none, a rename just before the new file takes its place.
-// A file that is no longer there has nothing to keep.
-bool KeepAside(const Replacement& r) {
-    const std::string aside = r.folder + "/" + r.aside;
-    if (::link(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT) return true;
-    if (errno == EEXIST) return false;
-    return ::rename(r.file.c_str(), aside.c_str()) == 0 || errno == ENOENT;
-}
-
-// Writes the bytes to the temporary file, syncs it and renames it over the file, then syncs the
-// folder so the rename lasts too. On failure the temporary file goes, the file is as it was, and
-// `failure` says what went wrong.
-bool FinishReplacement(const Replacement& r, const std::string& bytes, std::string& failure) {
-    auto fail = [&](const char* what, int error) {
-        ::unlink(r.temp.c_str());
-        failure = what + Reason(error);
-        return false;
-    };
-    const bool written = WriteAll(r.fd, bytes) && ::fsync(r.fd) == 0;
-    const int error = errno;
-    if (::close(r.fd) != 0 || !written) return fail("cannot write", written ? errno : error);
-    if (!r.aside.empty() && !KeepAside(r)) return fail("cannot keep the file it replaces aside", errno);
-    if (::rename(r.temp.c_str(), r.file.c_str()) != 0) return fail("cannot replace the file", errno);
-    if (const int dir = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // A one-line file read whole, its lines taken from memory.
@@ -455,26 +379,56 @@ Claim LockOpened(int fd, int& error) {
     return error == EWOULDBLOCK ? Claim::kTaken : Claim::kNotToBeHad;
 }
 
-// A save cut short (the game killed mid-write, the machine off) leaves its temporary file, under
-// a name of the form "<file>.tmp.<pid>.<n>". Only the copy that owns the folder sweeps them, so
-// no write still under way is touched.
+// The files the game writes in its folder, each through temporaries of its own.
+const char* const kOwnFiles[] = {".vantlestate", kIdFileName};
+
+// Whether `name` is one of the temporaries a write of `file` makes: "<file>.tmp.<pid>.<n>".
+bool TemporaryOf(const std::string& name, const std::string& file) {
+    const std::string prefix = file + ".tmp.";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string tail = name.substr(prefix.size());
+    const size_t dot = tail.find('.');
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dot != std::string::npos && digits(tail.substr(0, dot)) && digits(tail.substr(dot + 1));
+}
+
+// A save cut short (the game killed mid-write, the machine off) leaves its temporary file. Only
+// the copy that owns the folder sweeps them, so no write still under way is touched, and only the
+// game's own: a player's file of a like name stays. Where nothing stands in the state's place
+// (a save cut short by an earlier version between moving the old state aside and putting the new
+// one in), the newest temporary of the state may be the only whole save there is: it takes the
+// state's place instead of going, and the load tells whether it is whole.
 void SweepLeftoverTemporaries(const std::string& folder) {
     std::error_code error;
     namespace fs = std::filesystem;
+    const std::string state = folder + "/" + kOwnFiles[0];
+    std::vector<std::string> leftovers;
+    std::string newest;
+    timespec newestTime{};
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        const std::string name = entry.path().filename().string();
-        const size_t tmp = name.rfind(".tmp.");
-        if (tmp == std::string::npos || tmp == 0) continue;
-        const std::string tail = name.substr(tmp + 5);
-        const size_t dot = tail.find('.');
-        const auto digits = [](const std::string& s) {
-            return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-        };
-        if (dot == std::string::npos || !digits(tail.substr(0, dot)) || !digits(tail.substr(dot + 1)))
+        const std::string name = it->path().filename().string();
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
+                         [&name](const char* file) { return TemporaryOf(name, file); }))
             continue;
-        std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) ::unlink(entry.path().c_str());
+        leftovers.push_back(it->path().string());
+        if (TemporaryOf(name, kOwnFiles[0]) &&
+            (newest.empty() || std::tie(st.st_mtim.tv_sec, st.st_mtim.tv_nsec) >
+                                   std::tie(newestTime.tv_sec, newestTime.tv_nsec))) {
+            newest = leftovers.back();
+            newestTime = st.st_mtim;
+        }
+    }
+    struct stat st {};
+    const bool adopted = !newest.empty() && ::lstat(state.c_str(), &st) != 0 && errno == ENOENT &&
+                         ::rename(newest.c_str(), state.c_str()) == 0;
+    if (adopted)
+        PrintLine("The save state " + state + " was missing; the last save, cut short, takes its place");
+    for (const std::string& leftover : leftovers) {
+        if (!adopted || leftover != newest) ::unlink(leftover.c_str());
     }
 }
 
@@ -539,9 +493,10 @@ class StateWrite {
     void Start(Replacement replacement, std::string state) {
         Wait();
         landed_ = false;
+        kept_.clear();
         worker_ = std::thread([this, replacement = std::move(replacement), state = std::move(state)] {
             std::string failure;
-            landed_ = FinishReplacement(replacement, state, failure);
+            landed_ = FinishReplacement(replacement, state, failure, &kept_);
             if (!landed_) PrintLine("Error saving state to " + replacement.file + ": " + failure);
         });
     }
@@ -551,10 +506,15 @@ class StateWrite {
         if (worker_.joinable()) worker_.join();
         return landed_;
     }
+    const std::string& Kept() {
+        Wait();
+        return kept_;
+    }
 
   private:
     std::thread worker_;
     bool landed_ = true;
+    std::string kept_;
 };
 
 StateWrite& PendingWrite() {
@@ -568,7 +528,11 @@ bool FinishStateWrites() {
     return PendingWrite().Wait();
 }
 
-bool SaveState(const std::string& state, const std::string& keepAside) {
+std::string StateKeptAside() {
+    return PendingWrite().Kept();
+}
+
+bool SaveState(const std::string& state, const std::vector<std::string>& keepAside) {
     FinishStateWrites();
     const std::string file = StateFilePath();
     std::string failure;

@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The game's name, which is also the per-user folder's name.
 inline constexpr const char* kGameFolderName = "Brallwick - Quellfast";
+// The statistics id's file in the per-user folder.
+inline constexpr const char* kIdFileName = "id.txt";
 
 // A resource path as the loaders pass it: used unchanged when it holds a scheme (":/" right at
 // the first "/") or starts with "./" or "/"; otherwise "vantle://data/" is put in front.
@@ -76,6 +79,7 @@ bool MakeUserFolder(std::string& failure);
 // second copy of the game on the same folder would write over what the first one played. False
 // only when another running copy holds it, whatever stands in the folder; where no lock can be had
 // at all the run goes on as before, with a line saying that nothing keeps a second copy off.
+// The owner removes what the game's own saves left when they were cut short.
 bool ClaimUserFolder();
 void ReleaseUserFolder();
 
@@ -85,9 +89,16 @@ void ReleaseUserFolder();
 // loads as "". The save returns once the temporary file is open (false, with a printed line, when
 // it cannot be); writing it to the disk and the rename finish beside the game (a failure there
 // prints its line), and every other state operation here, and the end of the program, wait for
-// them. With `keepAside` (a file name in the same folder) the state file being replaced is kept
-// under that name too, once the new state is whole on the disk; a failed save keeps neither.
-bool SaveState(const std::string& state, const std::string& keepAside = "");
+// them. With `keepAside` (file names in the same folder, the oldest copy's first) the state file
+// being replaced is kept too, under the first name nothing stands at, while it stays in its place
+// until the new state is whole on the disk: at no moment is there no state. With every name taken,
+// only once the new state has landed does the oldest copy go, the others move down a place and the
+// replaced state takes the last name. A copy that cannot be kept is told in a line and stops no save;
+// a failed save keeps none.
+bool SaveState(const std::string& state, const std::vector<std::string>& keepAside = {});
+// The name in the state's folder the last save kept the replaced state under; "" when it kept none.
+// Waits for the save like FinishStateWrites.
+std::string StateKeptAside();
 // Why no save can be written in the per-user folder now, in words for a line: the folder cannot be
 // made, or no file can be made or written in it (a read-only folder, a full disk, a file-size limit
 // below the save there). "" when a save can be written; whatever it tried leaves nothing behind.

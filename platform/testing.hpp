@@ -51,6 +51,12 @@ void SetQuadBatching(QuadBatching how);
 // that takes longer than `timeoutMs`.
 bool WaitForDecodingAhead(int timeoutMs);
 
+// Called before each change a save makes in the save folder (null stops it): a test ends the
+// program there as a kill would.
+void SetSaveStepWatcher(std::function<void()> watcher);
+// Makes every hard link a save asks for fail, as on a file system that has none.
+void RefuseHardLinks(bool refuse);
+
 // Forgets the registered application, so a test can create the next one.
 void ResetAppRegistration();
 

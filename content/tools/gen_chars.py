@@ -4,7 +4,7 @@ hero bodies with their colour masks, the hero map icons, the intro's
 CharacterShadow and ComicBorder, and the map walkers (Citizen01-07)."""
 import math
 from artlib import *
-from portrait import bust, Ctx, S
+from portrait import bust, Ctx, S, TINT_GROUND
 
 G = 'graphics/'
 
@@ -174,14 +174,17 @@ def portrait_sheet(items, name):
 
 
 # --- hero bodies ---------------------------------------------------------
+# The colours a new hero starts in on the creation screen: body, detail, hair.
+NEW_HERO = ('#202020', '#a0a0a0', '#ffff20')
+_BODY, _DETAIL, _HAIR = NEW_HERO
 HEROES = {
-    'HeroMale1': dict(skin=SKIN[0], hs='spiky', hairc='#ffff20', os='hero', oc='#202020', emblemc='#a0a0a0', capec='#a0a0a0',
-                      extras=('cape', 'mask'), maskc='#a0a0a0', mouth='grin', brows='normal', hero=1),
-    'HeroMale2': dict(skin=SKIN[2], hs='quiff', hairc='#ffff20', os='hero', oc='#202020', emblemc='#a0a0a0', capec='#a0a0a0',
+    'HeroMale1': dict(skin=SKIN[0], hs='spiky', hairc=_HAIR, os='hero', oc=_BODY, emblemc=_DETAIL, capec=_DETAIL,
+                      extras=('cape', 'mask'), maskc=_DETAIL, mouth='grin', brows='normal', hero=1),
+    'HeroMale2': dict(skin=SKIN[2], hs='quiff', hairc=_HAIR, os='hero', oc=_BODY, emblemc=_DETAIL, capec=_DETAIL,
                       extras=('cape',), mouth='smile', brows='raised', hero=1, build='wide', belt=1),
-    'HeroFemale1': dict(skin=SKIN[1], hs='ponytail', hairc='#ffff20', os='hero', oc='#202020', emblemc='#a0a0a0', capec='#a0a0a0',
-                        extras=('cape', 'mask'), maskc='#a0a0a0', mouth='smile', hero=1, build='slim', lashes=1),
-    'HeroFemale2': dict(skin=SKIN[3], hs='bob', hairc='#ffff20', os='hero', oc='#202020', emblemc='#a0a0a0', capec='#a0a0a0',
+    'HeroFemale1': dict(skin=SKIN[1], hs='ponytail', hairc=_HAIR, os='hero', oc=_BODY, emblemc=_DETAIL, capec=_DETAIL,
+                        extras=('cape', 'mask'), maskc=_DETAIL, mouth='smile', hero=1, build='slim', lashes=1),
+    'HeroFemale2': dict(skin=SKIN[3], hs='bob', hairc=_HAIR, os='hero', oc=_BODY, emblemc=_DETAIL, capec=_DETAIL,
                         extras=('cape',), mouth='grin', brows='raised', hero=1, build='slim', lashes=1, belt=1),
 }
 
@@ -194,13 +197,18 @@ def hero_sheet(name):
     return sheet(256, 256, fr)
 
 
+def as_shown(col):
+    """A colour as the hero's portrait shows it: added onto the figure's near-black."""
+    a, b = col.lstrip('#'), TINT_GROUND.lstrip('#')
+    return '#' + ''.join('%02x' % min(255, int(a[i:i + 2], 16) + int(b[i:i + 2], 16)) for i in (0, 2, 4))
+
+
 def hero_small():
-    cols = {'HeroMale1': (RED, SUN, '#ffd166'), 'HeroMale2': (ELEM, SUN, '#3a2a20'),
-            'HeroFemale1': (RED, SUN, '#e07a3a'), 'HeroFemale2': (LEAF, SUN, '#1b1b2f')}
+    """The small icons (the map's, the car game's): each body as a new hero looks in its portrait."""
+    body, det, hc = (as_shown(c) for c in NEW_HERO)
     fr = []
     for i, name in enumerate(HEROES):
-        body, det, hc = cols[name]
-        p = dict(HEROES[name], oc=body, emblemc=det, capec=det, maskc=INK, hairc=hc, hero=0)
+        p = dict(HEROES[name], oc=body, emblemc=det, capec=det, maskc=det, hairc=hc)
         fr.append(f'<circle cx="40" cy="41" r="37" fill="{INK}"/><circle cx="40" cy="39" r="36" fill="{NIGHT}" stroke="{SUN}" stroke-width="3"/>'
                   f'<clipPath id="hs{i}"><circle cx="40" cy="39" r="34"/></clipPath>'
                   f'<g clip-path="url(#hs{i})"><g transform="translate(-8,0) scale(0.36)">{bust(p, uid=f"hsm{i}")}</g></g>'

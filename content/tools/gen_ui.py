@@ -519,16 +519,24 @@ PALETTE = [
 ]
 
 
+# The grid's frame: its ink line runs round this rounded square. The colours end under the line, so
+# no swatch's square corner reaches past the frame's rounded one.
+GRID_FRAME = (1.5, 189, 4)
+
+
 def colormap():
+    at, size, radius = GRID_FRAME
     b = ''.join(f'<rect x="{c * 24}" y="{r * 24}" width="24" height="24" fill="#{PALETTE[r][c]:06x}"/>'
                 for r in range(8) for c in range(8))
-    return svg(192, 192, b)
+    clip = f'<clipPath id="frame"><rect x="{at}" y="{at}" width="{size}" height="{size}" rx="{radius}"/></clipPath>'
+    return svg(192, 192, f'{clip}<g clip-path="url(#frame)">{b}</g>')
 
 
 def colorgrid():
     b = [f'<path d="' + ' '.join(f'M{i * 24},0 L{i * 24},192 M0,{i * 24} L192,{i * 24}' for i in range(1, 8))
          + f'" stroke="{INK}" stroke-width="2"/>',
-         f'<rect x="1.5" y="1.5" width="189" height="189" rx="4" fill="none" stroke="{INK}" stroke-width="3"/>',
+         f'<rect x="{GRID_FRAME[0]}" y="{GRID_FRAME[0]}" width="{GRID_FRAME[1]}" height="{GRID_FRAME[1]}" '
+         f'rx="{GRID_FRAME[2]}" fill="none" stroke="{INK}" stroke-width="3"/>',
          f'<rect x="3.5" y="3.5" width="185" height="185" rx="3" fill="none" stroke="{CYAN}" stroke-width="1.2" opacity="0.8"/>']
     b += [f'<rect x="{c * 24 + 3}" y="{r * 24 + 3}" width="18" height="4" rx="2" fill="#fff" opacity="0.18"/>'
           for r in range(8) for c in range(8)]

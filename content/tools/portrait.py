@@ -12,6 +12,11 @@ TORSO_WIDE = 'M10,258 C10,200 50,172 100,162 L166,162 C216,170 248,200 250,258 Z
 NECK = 'M114,136 L150,136 L152,174 Q132,184 112,174 Z'
 
 
+# What the hero's figure (frame 0) shows under its colour layers: the game adds the chosen colours
+# onto this near-black.
+TINT_GROUND = '#141414'
+
+
 class Ctx:
     """Colour switchboard: in 'mask' mode every part is drawn white (or a
     cel grey) only when it belongs to the requested layer, black otherwise."""
@@ -31,7 +36,7 @@ class Ctx:
     def base(self, col, part):
         """Frame 0 of a hero: tinted parts stay almost black so the added colour shows true."""
         if self.mode == 'hero0' and part in ('body', 'detail', 'hair'):
-            return '#141414'
+            return TINT_GROUND
         return col
 
 
@@ -337,7 +342,8 @@ def outfit(ctx, p, uid):
         ec = _c(ctx, p.get('emblemc', SUN), dpart)
         o.append(f'<path d="M112,166 Q132,186 152,166" fill="none" stroke="{ink}" stroke-width="2.5"/>'
                  f'<path d="{poly(burst_pts(134, 216, 26, 14, 6, seed=2, jitter=0.0))}" {S(ctx, ec, 2.5)}/>'
-                 + (f'<path d="M128,204 L140,204 L132,214 L142,214 L126,232 L130,218 L122,218 Z" fill="{_c(ctx, RED, dpart)}"/>' if ctx.mode == 'color' else ''))
+                 + (f'<path d="M128,204 L140,204 L132,214 L142,214 L126,232 L130,218 L122,218 Z" fill="{_c(ctx, RED, dpart)}"/>'
+                    if ctx.mode == 'color' and not p.get('hero') else ''))
         if p.get('belt'):
             o.append(f'<path d="M60,252 L204,252" stroke="{ink}" stroke-width="12"/><path d="M60,252 L204,252" stroke="{_c(ctx, p.get("emblemc", SUN), dpart)}" stroke-width="7"/>')
     elif style == 'jacket':

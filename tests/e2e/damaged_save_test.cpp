@@ -342,7 +342,8 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     EXPECT_EQ(saved, Profile::saveData->ToString());
 
     // A file-size limit smaller than the state: the write fails with one line instead of ending
-    // the game, and the old save, damaged, stays in its place (it goes aside only for a whole one).
+    // the game, and the old save, damaged, stays in its place (it goes aside only for a whole one)
+    // with every copy kept before.
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit small = before;
@@ -358,6 +359,16 @@ TEST(DamagedSave, HostileStateFilesNeverHangTheStartAndNeverStopTheSaving) {
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(ReadFile(folder + "/.vantlestate"), cut);
+    EXPECT_EQ(ReadFile(aside(1)), "copy 2") << "the oldest copy goes only for a save that landed";
+    // A name for a damaged copy that cannot be made free (a folder full of files) stops no save.
+    std::filesystem::remove(aside(1));
+    std::filesystem::create_directories(aside(1) + "/kept");
+    for (int n = 2; n <= 9; ++n) std::ofstream(aside(n)) << "copy " << n;
+    testing::internal::CaptureStdout();
+    Profile::Save(1);
+    platform::FinishStateWrites();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadFile(folder + "/.vantlestate"), Profile::saveData->ToString());
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << "a temporary is left";
     ASSERT_TRUE(h.Step());

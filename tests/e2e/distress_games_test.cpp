@@ -12,6 +12,7 @@
 #include "core/xml.hpp"
 #include "framework/framework.hpp"
 #include "gui/audio2.hpp"
+#include "gui/dialogue.hpp"
 #include "gui/gui2.hpp"
 #include "gui/particle.hpp"
 #include "gui/text.hpp"
@@ -162,6 +163,12 @@ TEST_F(DistressGames, FallingSignsDodgedToTheEnd) {
     EXPECT_LE(std::count(message->text.begin(), message->text.end(), '\\'), 1) << "one break at most";
     EXPECT_LE(message->y + message->h, game->rules.heroY) << message->text;
     EXPECT_GE(message->x, 0);
+    // The pair stands above the screen's bottom: the hero's last row shows the street, not a cut.
+    const int heroX = TruncToInt(game->player->x.value), heroBottom = game->player->y + game->player->h - 1;
+    const harness::Rgba shown = h.Pixel(heroX, heroBottom);
+    game->player->x.value = game->victim->x.value = -1000;
+    h.Step();
+    EXPECT_LT(harness::ColourGap(shown, h.Pixel(heroX, heroBottom)), 24);
     ASSERT_TRUE(UntilPlay(*game));
     EXPECT_EQ(MapCover::MapVisible(), 0);
 

@@ -329,8 +329,7 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
         h.Step();
         const harness::Rgba map = h.Pixel(x, y);
         button->alpha.value = 1;
-        EXPECT_LT(std::abs(shown.r - map.r) + std::abs(shown.g - map.g) + std::abs(shown.b - map.b), 24)
-            << person;
+        EXPECT_LT(harness::ColourGap(shown, map), 24) << person;
     }
     EXPECT_GE(notice->y, 0);
     ClickItem(lift);

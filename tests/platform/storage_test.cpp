@@ -20,6 +20,7 @@
 #include "platform/audio.hpp"
 #include "platform/decodeahead.hpp"
 #include "platform/graphics.hpp"
+#include "platform/testing.hpp"
 #include "tests/support/in_child.hpp"
 
 using testapp::TempDir;
@@ -160,11 +161,13 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     ASSERT_TRUE(platform::SaveState("v0|first") && platform::FinishStateWrites());
     const std::string leftover = platform::StateFilePath() + ".tmp.4242.7",
                       kept = platform::StateFilePath() + ".tmp";
-    std::ofstream(leftover) << "v0|cut";
-    std::ofstream(kept) << "a player's own";
+    const std::string own = platform::UserFolder() + "/id.txt.tmp.9.1",
+                      players[] = {platform::UserFolder() + "/My hero backup.tmp.2024.12",
+                                   platform::UserFolder() + "/notes.tmp.1.2", kept};
+    for (const std::string& file : {leftover, own, kept, players[0], players[1]}) std::ofstream(file) << file;
     ASSERT_TRUE(platform::ClaimUserFolder());
-    EXPECT_FALSE(fs::exists(leftover)) << "the owner sweeps what a killed save left";
-    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(leftover) || fs::exists(own)) << "the owner sweeps what a killed save left";
+    for (const std::string& file : players) EXPECT_TRUE(fs::exists(file)) << file;
     // Whatever stands at the lock file's name, the second copy is told apart.
     const std::string lock = platform::UserFolder() + "/.vantlestate.lock";
     const std::function<void()> strays[] = {
@@ -199,6 +202,60 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
         platform::UserFolder() + ": no file can be written in it (" + std::strerror(EFBIG);
     EXPECT_EQ(Naming(limited.printed, said), 1) << limited.printed;
     EXPECT_EQ(platform::LoadState(), "v0|first");
+}
+
+// Where the file system makes no hard links, a save that replaces a state and keeps it aside is
+// cut short at each of its steps in turn: a whole state stands in its place every time, and the
+// next start's sweep keeps it; with the names for kept copies all taken, the oldest goes only once
+// the new state has landed.
+TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
+    const std::vector<std::string> aside = {".vantlestate.bad", ".vantlestate.bad2"};
+    const std::string folder = platform::UserFolder() + "/";
+    const auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool taken : {false, true}) {
+        for (int step = 1;; ++step) {
+            ASSERT_LT(step, 20) << "the save never lands";
+            fs::remove_all(folder);
+            ASSERT_TRUE(platform::MakeDirectory(folder));
+            std::ofstream(platform::StateFilePath()) << "v0|old";
+            for (size_t n = 0; taken && n < aside.size(); ++n)
+                std::ofstream(folder + aside[n]) << "copy " << n + 1;
+            const auto run = harness::InChild([&] {
+                platform::RefuseHardLinks(true);
+                platform::SetSaveStepWatcher([&step] {
+                    if (--step == 0) ::_exit(0);
+                });
+                platform::SaveState("v0|new", aside);
+                return "kept as " + platform::StateKeptAside();
+            });
+            SCOPED_TRACE("cut short at step " + std::to_string(step) + (taken ? ", all names taken" : ""));
+            const std::string state = platform::LoadState();
+            EXPECT_TRUE(state == "v0|old" || state == "v0|new") << state;
+            ASSERT_TRUE(platform::ClaimUserFolder());
+            platform::ReleaseUserFolder();
+            EXPECT_EQ(platform::LoadState(), state) << "the sweep keeps the one whole state";
+            if (taken && state == "v0|old") {
+                EXPECT_EQ(read(folder + aside[0]), "copy 1");
+            }
+            if (!run.result.empty()) {
+                EXPECT_EQ(run.result, "kept as " + aside[taken]);
+                EXPECT_EQ(read(folder + aside[taken]), "v0|old");
+                if (taken) {
+                    EXPECT_EQ(read(folder + aside[0]), "copy 2");
+                }
+                break;
+            }
+        }
+    }
+    // A save cut short by a version that moved the old state aside before the new one took its
+    // place: the only whole state is a temporary file, and it takes the state's place.
+    fs::rename(platform::StateFilePath(), platform::StateFilePath() + ".tmp.4242.7");
+    ASSERT_TRUE(platform::ClaimUserFolder());
+    platform::ReleaseUserFolder();
+    EXPECT_EQ(platform::LoadState(), "v0|new");
 }
 
 TEST_F(StorageTest, MakeDirectoryCreatesOneLevelOnly) {

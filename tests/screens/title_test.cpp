@@ -24,7 +24,9 @@
 #include "model/data2.hpp"
 #include "model/profile.hpp"
 #include "platform/app.hpp"
+#include "platform/graphics.hpp"
 #include "platform/storage.hpp"
+#include "platform/testing.hpp"
 #include "screens/character.hpp"
 #include "screens/cutscene.hpp"
 #include "screens/splash.hpp"
@@ -229,6 +231,20 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
     ASSERT_TRUE(Until([] { return Popup("character") != nullptr; }, 30));
     h.Step(40);
     EXPECT_EQ(CharacterCreation::heroName, "Justice Gal");
+    // The small icons (the map's, the car game's) show a new hero as made here: each body's icon
+    // wears the detail and hair colours the creation starts in, over the portrait's dark ground.
+    const auto icons = platform::LoadImage("graphics/HeroSmall80x80.png", 1, platform::kKeepPixels);
+    for (int body = 0; body < 4; ++body) {
+        for (const char* layer : {"CharacterColor2", "CharacterColor3"}) {
+            const int c = Profile::GetFlagInt(layer);
+            int worn = 0;
+            unsigned char t[4];
+            for (int i = 0; i < 80 * 80; ++i)
+                worn += platform::KeptTexel(icons.get(), body * 80 + i % 80, i / 80, t) && t[3] > 200 &&
+                        harness::ColourGap({t[0], t[1], t[2]}, {c >> 16 & 255, c >> 8 & 255, c & 255}) < 72;
+            EXPECT_GE(worn, 20) << layer << " on the icon of body " << body;
+        }
+    }
     for (int i = 0; i < 11; ++i) Type(8);
     Type(8);
     EXPECT_EQ(CharacterCreation::heroName, "");
@@ -251,6 +267,11 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
               static_cast<int>(CharacterCreation::colorPalette[2 * 8 + 1]));
     EXPECT_EQ(Profile::GetFlagInt("CharacterColor1"), 0x202020);
     h.SaveFrame("title_creation");
+    // No swatch reaches past the palette frame's rounded corners: the ground shows there as beside them.
+    const int gridX = TruncToInt(creation->x + grid->x), gridY = TruncToInt(creation->y + grid->y),
+              right = gridX + grid->w;
+    EXPECT_LT(harness::ColourGap(h.Pixel(gridX, gridY), h.Pixel(gridX - 2, gridY - 2)), 16);
+    EXPECT_LT(harness::ColourGap(h.Pixel(right - 1, gridY), h.Pixel(right + 1, gridY - 2)), 16);
     // The chosen tab is drawn lit, not dimmed like a button out of use: its face is the lightest.
     const auto face = [&](const char* tab) {
         const GUIItem* t = creation->Get3("character", tab);

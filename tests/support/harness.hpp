@@ -3,6 +3,7 @@
 // folder: inject input, step frames without sleeping, read pixels and save frames as PNG. Every
 // harness starts from freshly initialised globals and leaves them reset.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace harness {
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
+// How far apart two colours are: the sum of their channels' differences.
+inline int ColourGap(const Rgba& p, const Rgba& q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+}
 
 class Harness {
   public:
