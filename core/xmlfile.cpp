@@ -26,7 +26,8 @@ std::string DataFileFault(const std::string& text, const std::string& whyNoText,
     return line > 0 ? " at line " + std::to_string(line) : "";
 }
 
-std::unique_ptr<XMLDocument> Parse(const std::string& path, const std::string& text, const std::string& whyNoText) {
+std::unique_ptr<XMLDocument> Parse(const std::string& path, const std::string& text,
+                                   const std::string& whyNoText) {
     XMLParser parser;
     try {
         return parser.ParseString(text);

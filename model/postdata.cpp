@@ -48,8 +48,8 @@ std::string FirstLine(const std::string& text) {
 std::string PrintableReply(const platform::HttpRequest& request, const char* again) {
     if (request.Status() < 0) {
         const std::string& failure = request.Failure();
-        return "No reply from the score server" + (failure.empty() ? "" : ": " + FirstLine(failure)) +
-               " (" + again + ")";
+        return "No reply from the score server" + (failure.empty() ? "" : ": " + FirstLine(failure)) + " (" +
+               again + ")";
     }
     const std::string line = FirstLine(request.ResponseText());
     if (!Succeeded(request)) {

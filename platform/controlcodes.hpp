@@ -9,10 +9,13 @@ namespace platform {
 // Where a text holds the C1 control codes (U+0080 to U+009F), which a terminal acts on as it does
 // on the C0 codes (0x9B opens an escape sequence).
 enum class C1 {
-    kNone,   // nowhere: the text may hold any byte above DEL (a save's values, a name in UTF-8)
-    kBytes,  // as the bytes 0x80 to 0x9F: text of one byte a character (Latin-1)
-    kEither, // as UTF-8 characters, and as such bytes where no UTF-8 character starts: text of
-             // either kind, or of both in one (a line quoting a data file and a reply)
+    // Nowhere: the text may hold any byte above DEL (a save's values, a name in UTF-8).
+    kNone,
+    // As the bytes 0x80 to 0x9F: text of one byte a character (Latin-1).
+    kBytes,
+    // As UTF-8 characters, and as such bytes where no UTF-8 character starts: text of either kind,
+    // or of both in one (a line quoting a data file and a reply).
+    kEither,
 };
 
 // The bytes of the UTF-8 character starting at `at`, 0 when none starts there.

@@ -160,8 +160,8 @@ void SetWindowIcon(const std::string& icoFile) {
     const FileRead read = ReadGameFile(file);
     std::string reason = read.why;
     DecodedImage icon;
-    if (!read.Read() || !DecodeIcoFirst(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size(),
-                                        icon, &reason)) {
+    if (!read.Read() || !DecodeIcoFirst(reinterpret_cast<const uint8_t*>(read.bytes.data()),
+                                        read.bytes.size(), icon, &reason)) {
         if (!read.Missing())
             PrintLine("Cannot read the icon " + DiskPath(file) + (reason.empty() ? "" : ": " + reason));
         return;

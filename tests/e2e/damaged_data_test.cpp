@@ -422,7 +422,8 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
         const std::string out = "\n" + opening.printed, fault = "\nError loading";
         std::smatch first;
         EXPECT_TRUE(std::regex_search(out, first, std::regex("\n  at ([^\n]*)"))) << out;
-        EXPECT_FALSE(std::regex_search(first.str(1), std::regex("^(std|testing|harness|platform)::|Exception")))
+        EXPECT_FALSE(
+            std::regex_search(first.str(1), std::regex("^(std|testing|harness|platform)::|Exception")))
             << out;
         EXPECT_TRUE(told.rfind(table, 0) != 0 || out.find(fault) == out.rfind(fault)) << out;
     }
