@@ -66,11 +66,11 @@ GlyphFont::GlyphFont(const std::string& fontName) {
 void GlyphFont::LoadFont(const std::string& fontName) {
     ForgetLines();
     const std::string textFile = fontName + ".txt";
-    iniText = platform::LoadString(platform::DataPath(textFile));
+    platform::FileRead read = platform::ReadDataFile(textFile);
+    iniText = std::move(read.bytes);
     // Without its text file the font has no glyphs and draws nothing; worth one line.
     if (iniText.empty()) {
-        platform::PrintLine("Font " + fontName + ": " + platform::DiskPath(textFile) + ": " +
-                            platform::WhyUnreadable(textFile));
+        platform::PrintLine("Font " + fontName + ": " + platform::DiskPath(textFile) + ": " + read.why);
     } else if (iniText.back() != '\n') {
         // Every line of a font file ends with a line break; one without is the end of a file cut
         // short.

@@ -7,7 +7,6 @@
 #include "core/json.hpp"
 #include "core/strings.hpp"
 #include "core/xml.hpp"
-#include "core/xmlfile.hpp"
 #include "framework/banks.hpp"
 #include "framework/framework.hpp"
 #include "platform/app.hpp"
@@ -57,13 +56,12 @@ int EntryNumber(const std::string& line, int index) {
 }  // namespace
 
 std::string ImageBank::LoadAtlasString(const std::string& file) {
-    std::string text = platform::LoadString(path + file);
+    platform::FileRead read = platform::ReadDataFile(path + file);
     // The assertion's text says only that nothing was read; the line says why.
-    if (text.empty())
-        platform::PrintLine("Error loading Atlas " + platform::DiskPath(path + file) +
-                            DataFileFault(path + file, text));
-    AssertNotEqualInt(static_cast<int>(text.size()), 0, "Error loading Atlas " + path + file);
-    return text;
+    if (read.bytes.empty())
+        platform::PrintLine("Error loading Atlas " + platform::DiskPath(path + file) + ": " + read.why);
+    AssertNotEqualInt(static_cast<int>(read.bytes.size()), 0, "Error loading Atlas " + path + file);
+    return std::move(read.bytes);
 }
 
 std::string ImageBank::SaveAtlasToBank(const platform::ImagePtr& image, const std::string& file) {
@@ -82,7 +80,7 @@ platform::ImagePtr ImageBank::LoadAtlasPage(const std::string& file, const std::
     const bool there = platform::DataFileExists(path + page);
     if (!there)
         platform::PrintLine("Atlas " + platform::DiskPath(path + file) + " names the page \"" + page +
-                            "\": " + platform::WhyUnreadable(path + page));
+                            "\": " + platform::ReadDataFile(path + page).why);
     platform::ImagePtr image = there ? platform::LoadImage(path + page, 1, 0) : nullptr;
     RequireNotNull(image, "Error loading bitmap atlas " + path + page);
     return image;

@@ -11,7 +11,6 @@
 #include "framework/framework.hpp"
 #include "model/powers.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<AnimationItem>> AnimationList::animations;
 std::vector<std::unique_ptr<AnimationItem>> AnimationList::effects;
@@ -82,8 +81,7 @@ const AnimationItem* FindItem(const std::vector<std::unique_ptr<AnimationItem>>&
 // read ends the start-up as every data file does; the line first says which file it was.
 template <class Parse>
 void ReadFile(const std::string& path, Parse parse) {
-    const std::unique_ptr<XMLDocument> doc =
-        ParseXMLFile(path, platform::LoadString(platform::DataPath(path)));
+    const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path);
     for (const XMLElement* child : doc->Root()->Children()) parse(child);
 }
 

@@ -10,7 +10,6 @@
 #include "gui/audio2.hpp"
 #include "model/actionrefs.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<DialogueItem>> DialogueList::dialogues;
 std::unordered_map<std::string, size_t> DialogueList::firstIndex;
@@ -86,13 +85,14 @@ void DialogueList::Init() {
                                 [](const std::string& id) { return DialogueList::Get(id) != nullptr; });
 }
 
+// The story's scenes live in these files: without one it cannot be finished, so start-up ends,
+// and a line says which file it was.
 void DialogueList::Load(const std::string& path) {
-    LoadText(path, platform::LoadString(path));
+    const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path);
+    for (const XMLElement* child : doc->Root()->Children()) ParseDialogue(child, path);
 }
 
 void DialogueList::LoadText(const std::string& path, const std::string& text) {
-    // The story's scenes live in these files: without one it cannot be finished, so start-up ends,
-    // and a line says which file it was.
     const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path, text);
     for (const XMLElement* child : doc->Root()->Children()) ParseDialogue(child, path);
 }

@@ -11,7 +11,6 @@
 #include "framework/framework.hpp"
 #include "model/actionrefs.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::vector<std::unique_ptr<ActionLocation>> Actions::actionLocations;
 ActionItem* Actions::currentAction = nullptr;
@@ -256,20 +255,27 @@ void Actions::Init() {
     for (const std::string& file : Files()) Load(file);
 }
 
-void Actions::Load(const std::string& path) {
-    LoadText(path, platform::LoadString(path));
-}
+namespace {
 
-void Actions::LoadText(const std::string& path, const std::string& text) {
-    // Without one of its files the story cannot be finished: start-up ends, and a line says which
-    // file it was, which the reader's own message cannot know.
-    const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path, text);
+// Without one of its files the story cannot be finished: start-up ends, and a line says which file
+// it was, which the reader's own message cannot know.
+void AddLocations(const std::string& path, const XMLDocument& doc) {
     try {
-        for (const XMLElement* child : doc->Root()->Children()) ParseLocation(child, path);
+        for (const XMLElement* child : doc.Root()->Children()) Actions::ParseLocation(child, path);
     } catch (const BriskException& e) {
         platform::PrintLine("Error loading " + path + ": " + e.Message());
         throw;
     }
+}
+
+}  // namespace
+
+void Actions::Load(const std::string& path) {
+    AddLocations(path, *ParseXMLFile(path));
+}
+
+void Actions::LoadText(const std::string& path, const std::string& text) {
+    AddLocations(path, *ParseXMLFile(path, text));
 }
 
 void Actions::ParseLocation(const XMLElement* element, const std::string& file) {

@@ -3,10 +3,9 @@
 
 #include "core/xmlfile.hpp"
 #include "platform/app.hpp"
-#include "platform/storage.hpp"
 
 std::unique_ptr<XMLDocument> LoadDataFile(const std::string& path) {
-    return ParseXMLFile(path, platform::LoadString(path));
+    return ParseXMLFile(path);
 }
 
 void ReportDataProblem(const std::string& path, const std::string& text) {

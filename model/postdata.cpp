@@ -7,6 +7,7 @@
 #include "framework/main.hpp"
 #include "model/profile.hpp"
 #include "platform/app.hpp"
+#include "platform/controlcodes.hpp"
 
 std::unique_ptr<PostData> postData;
 
@@ -22,10 +23,6 @@ constexpr const char* kScript = "/api/scr.php";
 // the log, not for filling it.
 constexpr size_t kMaxPrintedReply = 200;
 
-bool IsControl(unsigned char c) {
-    return c < 32 || c == 127;
-}
-
 bool StartsWithOK(const std::string& text) {
     return text.size() >= 2 && text[0] == 'O' && text[1] == 'K';
 }
@@ -36,19 +33,11 @@ bool Succeeded(const platform::HttpRequest& request) {
     return request.Status() >= 200 && request.Status() < 300;
 }
 
-// A terminal also takes the bytes 0x80 to 0x9F as control codes (0x9B opens an escape sequence).
-bool IsPrintControl(unsigned char c) {
-    return IsControl(c) || (c >= 0x80 && c <= 0x9F);
-}
-
-// The first line of a reply as the log may show it: shortened, with control characters (a
-// terminal's escape codes among them) shown as "?".
-std::string MaskedFirstLine(const std::string& text) {
+// The first line of a reply as the log shows it, shortened. It goes out through the line printer,
+// which shows its control codes (a terminal's escape codes among them) as "?".
+std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find_first_of("\r\n"));
     if (line.size() > kMaxPrintedReply) line = line.substr(0, kMaxPrintedReply) + "...";
-    for (char& c : line) {
-        if (IsPrintControl(static_cast<unsigned char>(c))) c = '?';
-    }
     return line;
 }
 
@@ -59,10 +48,10 @@ std::string MaskedFirstLine(const std::string& text) {
 std::string PrintableReply(const platform::HttpRequest& request, const char* again) {
     if (request.Status() < 0) {
         const std::string& failure = request.Failure();
-        return "No reply from the score server" + (failure.empty() ? "" : ": " + MaskedFirstLine(failure)) +
-               " (" + again + ")";
+        return "No reply from the score server" + (failure.empty() ? "" : ": " + FirstLine(failure)) + " (" +
+               again + ")";
     }
-    const std::string line = MaskedFirstLine(request.ResponseText());
+    const std::string line = FirstLine(request.ResponseText());
     if (!Succeeded(request)) {
         return "The score server answered with status " + std::to_string(request.Status()) + " (" + again +
                ")" + (line.empty() ? "" : ": " + line);
@@ -81,9 +70,12 @@ std::string PostData::CleanID(const std::string& text) {
     while (last > first && static_cast<unsigned char>(id[last - 1]) <= 32) --last;
     id = id.substr(first, last - first);
     if (id.empty() || id.size() > kMaxIdLength) return "";
-    for (char c : id) {
-        // "|" would cut the save state's records; "&" and "=" are the request body's own marks.
-        if (c == '|' || c == '&' || c == '=' || IsControl(static_cast<unsigned char>(c))) return "";
+    for (size_t at = 0; at < id.size(); ++at) {
+        // "|" would cut the save state's records, as would a control code their reader refuses;
+        // "&" and "=" are the request body's own marks.
+        const char c = id[at];
+        if (c == '|' || c == '&' || c == '=' || platform::ControlCodeAt(id, at, platform::C1::kNone) > 0)
+            return "";
     }
     return id;
 }
@@ -178,7 +170,7 @@ void PostData::OnHttpRequestComplete(platform::HttpRequest* request) {
                 Profile::SetGlobalFlagString("ID", id);
                 return;
             }
-            platform::PrintLine("The score server sent no usable id: " + MaskedFirstLine(text));
+            platform::PrintLine("The score server sent no usable id: " + FirstLine(text));
             return;
         }
         platform::PrintLine(printable);

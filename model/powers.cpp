@@ -13,7 +13,6 @@
 #include "model/profile.hpp"
 #include "platform/app.hpp"
 #include "platform/random.hpp"
-#include "platform/storage.hpp"
 
 ArrayList<std::shared_ptr<Power>> Powers::powers;
 std::string Powers::loadingFile;
@@ -266,8 +265,7 @@ void Powers::Init() {
 
 void Powers::Load(const std::string& path) {
     loadingFile = path;
-    const std::unique_ptr<XMLDocument> doc =
-        ParseXMLFile(path, platform::LoadString(platform::DataPath(path)));
+    const std::unique_ptr<XMLDocument> doc = ParseXMLFile(path);
     const int before = powers.Size();
     for (XMLElement* element : doc->Root()->Children()) ParsePower(element);
     if (powers.Size() == before) Report("holds no power");

@@ -10,6 +10,7 @@
 #include "model/flaglist.hpp"
 #include "model/profile.hpp"
 #include "platform/app.hpp"
+#include "platform/controlcodes.hpp"
 
 namespace {
 
@@ -51,10 +52,6 @@ void ReportStripped(int stripped, int altered) {
         platform::PrintLine("Save state: masked, cut or left out " + std::to_string(altered) +
                             " flag(s) that no save holds as they were");
     }
-}
-
-bool IsControl(unsigned char c) {
-    return c < 32 || c == 127;
 }
 
 // Whether the text is well-formed UTF-8: no stray or missing continuation bytes, no overlong
@@ -104,23 +101,15 @@ bool IsUtf8(std::string_view text) {
 class ByteRule {
   public:
     ByteRule(std::string_view text, bool name)
-        : latin1_(name &&
-                  std::any_of(text.begin(), text.end(),
-                              [](char c) {
-                                  const auto code = static_cast<unsigned char>(c);
-                                  return code >= 0x80 && code <= 0x9F;
-                              }) &&
-                  !IsUtf8(text)) {}
-    bool Refuses(char c) const {
-        const auto code = static_cast<unsigned char>(c);
-        return IsControl(code) || (latin1_ && code >= 0x80 && code <= 0x9F);
-    }
+        : c1_(name && !IsUtf8(text) ? platform::C1::kBytes : platform::C1::kNone) {}
+    // Under either reading a control code here is one byte.
+    bool Refuses(char c) const { return platform::ControlCodeAt(std::string_view(&c, 1), 0, c1_) > 0; }
     bool Takes(std::string_view text) const {
         return std::none_of(text.begin(), text.end(), [this](char c) { return Refuses(c); });
     }
 
   private:
-    bool latin1_;
+    platform::C1 c1_;
 };
 
 bool Takes(std::string_view text, bool name) {

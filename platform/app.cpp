@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/async.hpp"
+#include "platform/controlcodes.hpp"
 #include "platform/internal.hpp"
 #include "platform/testing.hpp"
 
@@ -145,38 +146,20 @@ constexpr size_t kLongestLine = 400;
 // Lines about one subject in a frame before the rest are only counted.
 constexpr int kLinesAboutOne = 10;
 
-// The bytes of a UTF-8 character starting at `at`, 0 when none starts there.
-size_t Utf8Length(const std::string& text, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    const size_t n = lead >= 0xF0 && lead <= 0xF4  ? 4
-                     : lead >= 0xE0                ? 3
-                     : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                   : 0;
-    if (n == 0 || at + n > text.size()) return 0;
-    for (size_t i = 1; i < n; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
-// One line of `text` as a terminal may take it. A terminal reads the bytes 0x80 to 0x9F as control
-// codes too (0x9B opens an escape sequence), and in UTF-8 the characters U+0080 to U+009F; letters
-// of other alphabets stay as they are.
+// One line of `text` as a terminal may take it: each control code (of either kind of text, see
+// ControlCodeAt) shows as "?", a tab stays spacing, and letters of other alphabets stay as they are.
 void AppendPrintable(std::string& out, const std::string& text, size_t from, size_t to) {
     const size_t end = std::min(to, from + kLongestLine);
     size_t at = from;
     while (at < end) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        const size_t n = c >= 0x80 ? Utf8Length(text, at) : 1;
-        if (n > 1 && at + n > end) break;  // no character cut in half
-        if (n > 1) {
-            const bool control = c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-            out.append(control ? "?" : text.substr(at, n));
-            at += n;
-            continue;
+        const size_t n = std::max<size_t>(Utf8Length(text, at), 1);
+        if (at + n > end) break;  // no character cut in half
+        if (text[at] != '\t' && ControlCodeAt(text, at, C1::kEither) > 0) {
+            out += '?';
+        } else {
+            out.append(text, at, n);
         }
-        out += (c < 32 && c != '\t') || c == 127 || (c >= 0x80 && c <= 0x9F) ? '?' : static_cast<char>(c);
-        ++at;
+        at += n;
     }
     if (at < to) out += "... (" + std::to_string(to - at) + " more bytes)";
 }

@@ -195,9 +195,9 @@ int PlayMusic(const std::string& path, int flags) {
 
 std::string MusicFault(const std::string& path) {
     // Through the one reading rule: a pipe in the track's place must not hold the game here either.
-    std::string bytes, why;
-    if (!ReadDataFile(path, bytes, why)) return why;
-    if (bytes.empty()) return "the file is empty";
+    const FileRead file = ReadDataFile(path);
+    if (!file.Read() || file.bytes.empty()) return file.why;
+    const std::string& bytes = file.bytes;
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return "the file is not an Ogg file";
     return "the Ogg file holds no Vorbis sound that can be played (damaged, or another kind of sound)";
 }

@@ -60,8 +60,9 @@ Ahead& A() {
 bool Decode(const std::string& file, bool sound, const PictureLimits& limits, DecodedImage& image,
             SamplePtr& sample, std::string& error) {
     try {
-        std::string bytes;
-        if (!ReadPlainFile(file, kMaxDataFile, bytes).Read()) return false;
+        const FileRead read = ReadPlainFile(file, kMaxDataFile);
+        if (!read.Read()) return false;
+        const std::string& bytes = read.bytes;
         if (sound) {
             sample = DecodeSound(bytes, &error, limits.giveUp);
             if (!sample && error.empty()) error = "it cannot be decoded";

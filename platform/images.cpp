@@ -43,12 +43,13 @@ ImagePtr MakeImage(const std::string& path, int& texW, int& texH, int flags) {
             PrintLine("Error loading image " + DiskPath(path) + ": " + aheadError);
             return nullptr;
         }
-        std::string bytes, why;
-        if (!ReadDataFile(path, bytes, why)) {
-            PrintLine("Error loading image " + DiskPath(path) + ": " + why);
+        const FileRead file = ReadDataFile(path);
+        if (!file.Read()) {
+            PrintLine("Error loading image " + DiskPath(path) + ": " + file.why);
             return nullptr;
         }
-        if (!DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded, why,
+        std::string why;
+        if (!DecodeImage(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size(), decoded, why,
                          E().pictureLimits)) {
             PrintLine("Error loading image " + DiskPath(path) + ": " + why);
             return nullptr;

@@ -257,9 +257,7 @@ class BoxSignals {
 
 }  // namespace detail
 
-// storage.cpp: the bytes of a data file (`why` says why it was not read; nothing is printed), and a
-// working-folder path as the file system sees it.
-bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why);
+// storage.cpp: a working-folder path as the file system sees it.
 std::string ResolveWorkingPath(const std::string& path);
 
 namespace detail {}  // namespace detail

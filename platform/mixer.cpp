@@ -192,12 +192,12 @@ SamplePtr DecodeSound(const std::string& bytes, std::string* why, const std::ato
 }
 
 SamplePtr DecodeSoundFile(const std::string& file, std::string* why) {
-    std::string bytes, reason;
-    if (!ReadGameFile(file, bytes, reason).Read()) {
-        if (why) *why = reason;
+    const FileRead read = ReadGameFile(file);
+    if (!read.Read()) {
+        if (why) *why = read.why;
         return nullptr;
     }
-    return DecodeSound(bytes, why);
+    return DecodeSound(read.bytes, why);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,8 +510,10 @@ MusicStream::~MusicStream() { Close(); }
 bool MusicStream::Open(const std::string& file, bool loop) {
     if (file.empty()) return false;
     auto impl = std::make_unique<Impl>();
-    std::string why;  // said by MusicFault, for the line of the caller
-    if (!ReadGameFile(file, impl->track, why).Read()) return false;
+    // Why it cannot be read is said by MusicFault, for the line of the caller.
+    FileRead read = ReadGameFile(file);
+    if (!read.Read()) return false;
+    impl->track = std::move(read.bytes);
     impl->source = {impl->track.data(), impl->track.size(), 0};
     if (ov_open_callbacks(&impl->source, &impl->vf, nullptr, 0, kOggFromMemory) < 0) return false;
     vorbis_info* info = ov_info(&impl->vf, -1);

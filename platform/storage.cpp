@@ -48,7 +48,7 @@ std::string Resolve(const std::string& path) {
     return RootStore() + "/" + path;
 }
 
-// Why a data file or a one-line file was not read, for the caller's line.
+// Why a file was not read, in the words every reader starts from.
 std::string WhyRefused(const FileRead& read) {
     switch (read.outcome) {
         case FileRead::kCannotOpen:
@@ -62,6 +62,18 @@ std::string WhyRefused(const FileRead& read) {
         default:
             return "";
     }
+}
+
+// A data file's read told in the words of the game's data: its size cap, and a missing file is a
+// fault of its own.
+FileRead& InDataWords(FileRead& read) {
+    if (read.outcome == FileRead::kTooLarge) {
+        read.why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
+                   " MB, far more than any of the game's data needs";
+    } else if (read.Missing()) {
+        read.why = "the file is missing";
+    }
+    return read;
 }
 
 // A one-line file holds a few dozen bytes; a few kilobytes are already no file the game wrote.
@@ -127,79 +139,73 @@ class WriteStream : public FileStream {
 
 }  // namespace
 
-FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes) {
-    bytes.clear();
+FileRead ReadPlainFile(const std::string& file, size_t limit) {
     FileRead read;
     if (file.empty()) return read;
     // Not waiting for a writer: a pipe put in a file's place must not hold up the game.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) read = {FileRead::kCannotOpen, errno};
+        if (errno != ENOENT && errno != ENOTDIR) {
+            read.outcome = FileRead::kCannotOpen;
+            read.error = errno;
+            read.why = WhyRefused(read);
+        }
         return read;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {FileRead::kNotPlain, 0, S_ISDIR(st.st_mode)};
-    }
-    if (static_cast<uint64_t>(st.st_size) > limit) {
+        read.outcome = FileRead::kNotPlain;
+        read.folder = S_ISDIR(st.st_mode);
+    } else if (static_cast<uint64_t>(st.st_size) > limit) {
         ::close(fd);
-        return {FileRead::kTooLarge, 0};
-    }
-    read.outcome = FileRead::kRead;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read = {FileRead::kCannotRead, errno};
-            break;
-        }
-        if (n == 0) break;
-        // It may still be growing while it is read.
-        if (static_cast<size_t>(n) > limit - bytes.size()) {
-            read = {FileRead::kTooLarge, 0};
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!read.Read()) bytes.clear();
-    return read;
-}
-
-FileRead ReadGameFile(const std::string& file, std::string& bytes, std::string& why) {
-    const FileRead read = ReadPlainFile(file, kMaxDataFile, bytes);
-    if (read.outcome == FileRead::kTooLarge) {
-        why = "the file is larger than " + std::to_string(kMaxDataFile >> 20) +
-              " MB, far more than any of the game's data needs";
-    } else if (read.Missing()) {
-        why = "the file is missing";
+        read.outcome = FileRead::kTooLarge;
     } else {
-        why = WhyRefused(read);
+        read.outcome = FileRead::kRead;
+        std::string& bytes = read.bytes;
+        bytes.reserve(static_cast<size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                read.outcome = FileRead::kCannotRead;
+                read.error = errno;
+                break;
+            }
+            if (n == 0) break;
+            // It may still be growing while it is read.
+            if (static_cast<size_t>(n) > limit - bytes.size()) {
+                read.outcome = FileRead::kTooLarge;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fd);
     }
+    if (!read.Read()) read.bytes = std::string();
+    read.why = WhyRefused(read);
     return read;
 }
 
-bool ReadDataFile(const std::string& path, std::string& bytes, std::string& why) {
-    return ReadGameFile(Resolve(MapPath(DataPath(path))), bytes, why).Read();
+FileRead ReadGameFile(const std::string& file) {
+    FileRead read = ReadPlainFile(file, kMaxDataFile);
+    return std::move(InDataWords(read));
 }
 
-std::string LoadString(const std::string& path) {
-    std::string bytes, why;
-    ReadDataFile(path, bytes, why);
-    return bytes;
-}
-
-std::string WhyUnreadable(const std::string& path) {
+FileRead ReadDataFile(const std::string& path) {
+    FileRead read = ReadPlainFile(Resolve(MapPath(DataPath(path))), kMaxDataFile);
+    if (read.Read() && !read.bytes.empty()) return read;
     const std::string folder = MapPath(DataPath(""));
-    if (!folder.empty() && !IsDir(Resolve(folder)))
-        return "there is no data folder (" + Whole(Resolve(folder)) +
-               "): start the game from the folder that holds it";
-    std::string bytes, why;
-    if (ReadDataFile(path, bytes, why) && bytes.empty()) why = "the file is empty";
-    return why;
+    if (!folder.empty() && !IsDir(Resolve(folder))) {
+        read.why = "there is no data folder (" + Whole(Resolve(folder)) +
+                   "): start the game from the folder that holds it";
+    } else if (read.Read()) {
+        read.why = "the file is empty";
+    } else {
+        InDataWords(read);
+    }
+    return read;
 }
 
 std::string DiskPath(const std::string& path) {
@@ -567,13 +573,12 @@ std::string WhyNoSaveCanBeWritten() {
 std::string LoadState() {
     FinishStateWrites();
     const std::string file = StateFilePath();
-    std::string bytes;
-    const FileRead read = ReadPlainFile(file, kMaxStateBytes, bytes);
+    FileRead read = ReadPlainFile(file, kMaxStateBytes);
     std::string why;
     switch (read.outcome) {
         case FileRead::kRead:
         case FileRead::kMissing:
-            return bytes;
+            return std::move(read.bytes);
         case FileRead::kCannotOpen:
             why = "cannot be opened" + Reason(read.error);
             break;
@@ -600,14 +605,13 @@ bool StateFileExists() {
 
 std::unique_ptr<FileStream> OpenFileForRead(const std::string& path) {
     const std::string file = Resolve(MapPath(path));
-    std::string bytes;
-    const FileRead read = ReadPlainFile(file, kMaxLineFile, bytes);
+    FileRead read = ReadPlainFile(file, kMaxLineFile);
     if (!read.Read()) {
         // Whatever cannot be read counts as no file at all: its owner makes a new one.
-        if (!read.Missing()) PrintLine("Error reading file " + file + ": " + WhyRefused(read));
+        if (!read.Missing()) PrintLine("Error reading file " + file + ": " + read.why);
         return nullptr;
     }
-    return std::make_unique<ReadStream>(std::move(bytes));
+    return std::make_unique<ReadStream>(std::move(read.bytes));
 }
 
 std::unique_ptr<FileStream> OpenFileForWrite(const std::string& path) {

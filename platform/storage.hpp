@@ -28,34 +28,34 @@ const std::string& DataRoot();
 // The one way in for every file the game reads. Only a plain file is read: a pipe, a device or a
 // folder in a file's place is refused, and the opening never waits (a pipe would hold the game
 // for ever). No more than `limit` bytes are taken, checked again while reading since a file may
-// still grow. Nothing is printed here: each caller says in its own words what it could not read.
+// still grow. The read hands back the bytes and, when it gave none, why, together: nothing is
+// printed here, and nothing is read a second time to explain a failure. Each caller says in its
+// own line what it could not read.
 struct FileRead {
     enum Outcome { kRead, kMissing, kCannotOpen, kNotPlain, kTooLarge, kCannotRead };
     Outcome outcome = kMissing;
     int error = 0;        // errno of a failed open or read
     bool folder = false;  // what is not a plain file is a folder
+    std::string bytes;    // the whole file when it was read; "" otherwise
+    // Why the file gave no bytes, in words for a line ("it is a folder, not a file"); "" when it
+    // was read, and from ReadPlainFile for a missing file, which many callers do not tell at all.
+    std::string why;
     bool Read() const { return outcome == kRead; }
     bool Missing() const { return outcome == kMissing; }
 };
-FileRead ReadPlainFile(const std::string& file, size_t limit, std::string& bytes);
+FileRead ReadPlainFile(const std::string& file, size_t limit);
 
 // No data file of the game comes near this; a larger one is refused before it is read, since the
 // tables built from it take many times its size.
 inline constexpr size_t kMaxDataFile = size_t{32} << 20;
 
-// A file read by its file-system name under the data-file cap. When it is not read, `why` says why in words
-// for a line (the file missing, a folder or a pipe in its place, too large, not to be opened or read).
-// Nothing is printed.
-FileRead ReadGameFile(const std::string& file, std::string& bytes, std::string& why);
-
-// Reads a whole data file one byte per character; "" when it is missing, and when it is anything
-// but a plain file or larger than 32 MB, which no data file of the game comes near. Nothing is
-// printed: the reader that needed the text says what was wrong with it (WhyUnreadable).
-std::string LoadString(const std::string& path);
-// Why the data file at `path` gives no text, in words for a line: no data folder at all, the file
-// missing, a folder, a pipe or a device in its place, a file too large, one that cannot be opened or
-// read, or an empty one. "" when it reads with at least one byte.
-std::string WhyUnreadable(const std::string& path);
+// A file of the game's data by its file-system name, under the data-file cap. `why` is in the
+// words of a data file: it also tells a missing one and one too large for any data.
+FileRead ReadGameFile(const std::string& file);
+// A data file by its data path ("data/act1.xml", or any path DataPath takes), one byte per
+// character, as ReadGameFile reads it. `why` also tells a file that was read but is empty, and
+// that there is no data folder at all when the file is not there to be read.
+FileRead ReadDataFile(const std::string& path);
 // Where a data path (or a file-system one) leads on the disk, whole from the root, for the lines
 // that tell a player which file to look at.
 std::string DiskPath(const std::string& path);

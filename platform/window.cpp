@@ -155,13 +155,13 @@ bool OpenGraphics(int width, int height, int depth, int hertz, int /*flags*/) {
 void SetWindowIcon(const std::string& icoFile) {
     detail::Engine& e = E();
     if (!e.window) return;
-    std::string bytes, reason;
     const std::string file = ResolveWorkingPath(icoFile);
     // No icon is no error; anything but a plain file in its place is.
-    const FileRead read = ReadGameFile(file, bytes, reason);
+    const FileRead read = ReadGameFile(file);
+    std::string reason = read.why;
     DecodedImage icon;
-    if (!read.Read() ||
-        !DecodeIcoFirst(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), icon, &reason)) {
+    if (!read.Read() || !DecodeIcoFirst(reinterpret_cast<const uint8_t*>(read.bytes.data()),
+                                        read.bytes.size(), icon, &reason)) {
         if (!read.Missing())
             PrintLine("Cannot read the icon " + DiskPath(file) + (reason.empty() ? "" : ": " + reason));
         return;

@@ -113,7 +113,7 @@ void Loader::QueueAhead() const {
             if (!images.Get(KeyOf(item.name))) platform::DecodeAhead({images.path + item.name});
         } else if (item.type == "atlas" && !images.Get(UpperKey(item.id))) {
             // The page picture is named on the first line of the atlas.
-            const std::string page = FirstLine(platform::LoadString(images.path + item.name));
+            const std::string page = FirstLine(platform::ReadDataFile(images.path + item.name).bytes);
             if (!page.empty()) platform::DecodeAhead({images.path + page});
         }
     }

@@ -416,10 +416,15 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
         EXPECT_NE(opening.printed.find(line), std::string::npos) << opening.printed;
         EXPECT_NE(opening.report.find(report), std::string::npos) << opening.report;
         EXPECT_FALSE(std::regex_search(opening.printed, std::regex("0x[0-9a-f]{6}|\x1b"))) << opening.printed;
-        // The trace goes back from where the reader or the loader raised the error; a table's fault
-        // is one line.
+        // The trace goes back from where the reader or the loader raised the error, whichever of
+        // them the optimiser left standing: it starts in the game's own code, not in the error's
+        // making, the frame loop or a library. A table's fault is one line.
         const std::string out = "\n" + opening.printed, fault = "\nError loading";
-        EXPECT_TRUE(std::regex_search(out, std::regex("\n  at (ParseXMLFile|RaiseAssertion)\\(")));
+        std::smatch first;
+        EXPECT_TRUE(std::regex_search(out, first, std::regex("\n  at ([^\n]*)"))) << out;
+        EXPECT_FALSE(
+            std::regex_search(first.str(1), std::regex("^(std|testing|harness|platform)::|Exception")))
+            << out;
         EXPECT_TRUE(told.rfind(table, 0) != 0 || out.find(fault) == out.rfind(fault)) << out;
     }
 }

@@ -167,7 +167,7 @@ TEST_F(Statistics, RefusalsHostileIdsSilenceAndFloodsCostALineAndLeakNothingInto
     // A redirect or an error page is no answer, whatever its body says: no id is kept (the next
     // start asks again) and statistics answered so count as not delivered, each with one line.
     LoopbackServer failing({"HTTP/1.0 302 Found\r\nLocation: /elsewhere\r\n\r\nOK:moved",
-                            "HTTP/1.0 500 Internal Server Error\r\n\r\nOK:broken",
+                            "HTTP/1.0 500 Internal Server Error\r\n\r\nOK:сломан",
                             "HTTP/1.0 500 Internal Server Error\r\n\r\nOK"});
     std::filesystem::remove(IdFile());
     for (const char* status : {"302", "500"}) {
@@ -179,6 +179,8 @@ TEST_F(Statistics, RefusalsHostileIdsSilenceAndFloodsCostALineAndLeakNothingInto
         EXPECT_FALSE(std::filesystem::exists(IdFile()));
         EXPECT_NE(line.find(status + std::string(" (asked again at the next start)")), std::string::npos)
             << line;
+        // Letters of another alphabet are no control codes: the server's words print as it sent them.
+        EXPECT_TRUE(std::string(status) == "302" || line.find(": OK:сломан\n") != std::string::npos) << line;
         if (std::string(status) == "302") h.Stop();
     }
     CaptureStdout();

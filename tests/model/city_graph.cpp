@@ -121,7 +121,7 @@ TEST_F(CityGraph, RealPlacesStandOnStreetNodesWithButtonsBesideThemClearOfStreet
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_EQ(Locations::locations.Size(), 15);
     Nodes::Init();
-    const std::string atlas = platform::LoadString("graphics/Atlas01.txt");
+    const std::string atlas = platform::ReadDataFile("graphics/Atlas01.txt").bytes;
     std::vector<std::array<double, 4>> boxes;
     for (const auto& place : Locations::locations) {
         EXPECT_EQ(Locations::Get(place->id), place.get())

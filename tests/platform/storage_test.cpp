@@ -79,17 +79,17 @@ TEST(Paths, DataPathsAndTheSchemeMapping) {
     platform::SetDataRoot("");
 }
 
-TEST_F(StorageTest, LoadStringReadsBytesThroughTheDataScheme) {
+TEST_F(StorageTest, DataFilesAreReadByteForByteThroughTheDataScheme) {
     fs::create_directories(fs::path(dir.path()) / "data" / "data");
     {
         std::ofstream out(fs::path(dir.path()) / "data" / "data" / "act1.xml", std::ios::binary);
         out << "<a>\xE9\r\n</a>";
     }
-    EXPECT_EQ(platform::LoadString("data/act1.xml"), "<a>\xE9\r\n</a>");
-    EXPECT_EQ(platform::LoadString("vantle://data/data/act1.xml"), "<a>\xE9\r\n</a>");
-    EXPECT_EQ(platform::LoadString("data/missing.xml"), "");
-    EXPECT_EQ(platform::LoadString("vantle://nowhere/act1.xml"), "");
-    EXPECT_EQ(platform::LoadString("data"), "") << "a folder reads as nothing";
+    EXPECT_EQ(platform::ReadDataFile("data/act1.xml").bytes, "<a>\xE9\r\n</a>");
+    EXPECT_EQ(platform::ReadDataFile("vantle://data/data/act1.xml").bytes, "<a>\xE9\r\n</a>");
+    EXPECT_EQ(platform::ReadDataFile("data/missing.xml").bytes, "");
+    EXPECT_EQ(platform::ReadDataFile("vantle://nowhere/act1.xml").bytes, "");
+    EXPECT_EQ(platform::ReadDataFile("data").bytes, "") << "a folder reads as nothing";
     // Asking first lets the splash row end at a missing picture without a load error.
     EXPECT_TRUE(platform::DataFileExists("data/act1.xml"));
     EXPECT_FALSE(platform::DataFileExists("data/missing.xml"));
@@ -373,8 +373,8 @@ TEST_F(StorageTest, AnythingButAPlainFileInAFilesPlaceIsRefusedAndNeverFollowed)
         // Read without a word: the reader that needed the text says what stood in its place, once.
         {"data/pipe.xml", 0,
          [&] {
-             return okUnless(!platform::LoadString("data/pipe.xml").empty() ||
-                             platform::WhyUnreadable("data/pipe.xml").find("pipe") == std::string::npos);
+             const platform::FileRead read = platform::ReadDataFile("data/pipe.xml");
+             return okUnless(!read.bytes.empty() || read.why.find("pipe") == std::string::npos);
          }},
         {"sounds/pipe.ogg", 1, [&] { return okUnless(platform::LoadSound("sounds/pipe.ogg") != nullptr); }},
         {"music/pipe.ogg", 0,
