@@ -13,8 +13,6 @@
 #include <memory>
 #include <numbers>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "framework/banks.hpp"
@@ -32,6 +30,7 @@
 #include "model/nodes.hpp"
 #include "model/profile.hpp"
 #include "model/trophies.hpp"
+#include "platform/engine.hpp"
 #include "platform/storage.hpp"
 #include "screens/level.hpp"
 #include "screens/walkers.hpp"
@@ -173,14 +172,12 @@ class MapTest : public ::testing::Test {
         h.Step(2);
         for (int i = 0; i < 300 && (!Map()->moveTo.empty() || Map()->aside); ++i) h.Step();
     }
-    // The pixels of b's box that both items draw, each drawn alone over the frame as it stands:
-    // what shows decides, not the box the game keeps clear.
+    // The pixels in b's box that both items draw, each drawn alone: what shows decides.
     int SharedPixels(GUIItem* a, GUIItem* b) {
         const float alphaA = a->alpha.value, alphaB = b->alpha.value;
         const auto drawn = [&](float withA, float withB) {
-            a->alpha.value = withA;
-            b->alpha.value = withB;
-            h.Redraw();
+            a->alpha.value = withA, b->alpha.value = withB;
+            platform::driver::RenderNow();
             return h.ReadPixels(0, 0, Data::virtualWidth, Data::virtualHeight);
         };
         const auto none = drawn(0, 0), onlyA = drawn(alphaA, 0), onlyB = drawn(0, alphaB);
@@ -189,13 +186,9 @@ class MapTest : public ::testing::Test {
         const int x0 = std::max(0, TruncToInt(b->x) + b->xadd), y0 = std::max(0, TruncToInt(b->y) + b->yadd);
         const int x1 = std::min(Data::virtualWidth, x0 + b->w), y1 = std::min(Data::virtualHeight, y0 + b->h);
         int shared = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const size_t i = 4 * (static_cast<size_t>(y) * Data::virtualWidth + x);
-                const auto differs = [&](const std::vector<uint8_t>& p) { return !std::equal(&p[i], &p[i + 3], &none[i]); };
-                shared += differs(onlyA) && differs(onlyB) ? 1 : 0;
-            }
-        }
+        for (int y = y0; y < y1; ++y)
+            for (size_t i = 4u * (y * Data::virtualWidth + x0); i < 4u * (y * Data::virtualWidth + x1); i += 4)
+                shared += !std::equal(&onlyA[i], &onlyA[i + 3], &none[i]) && !std::equal(&onlyB[i], &onlyB[i + 3], &none[i]);
         return shared;
     }
     // Whether an item fixed on the screen covers one on the map picture.
@@ -284,7 +277,7 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     EXPECT_GT(names, 2);
     // Nor is the place the story points at under the menu that came up over it.
     for (const GUIItem* item : *GUIList::currentList)
-        if (item->id == "button") EXPECT_FALSE(Covers(item, GUIList::Get("location", "Gym"))) << item->name;
+        EXPECT_FALSE(item->id == "button" && Covers(item, GUIList::Get("location", "Gym"))) << item->name;
     Data::mapNamesOn = 0;
     // Shown the docks at the map's foot while the menu is open, the view stops where neither its
     // way out nor a person in a corner covers them.
@@ -304,19 +297,17 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     EXPECT_EQ(menu, 4);
     h.SaveFrame("map_docks_beside_menu");
     // A click on the map beside the menu puts it away; the story's next refresh offers it again.
-    const auto onMapOnly = [](int x, int y) {
-        for (const GUIItem* item : *GUIList::currentList) {
-            const float left = item->x + item->xadd, top = item->y + item->yadd;
-            if (item->id != "citizen" && left <= x && x < left + item->w && top <= y && y < top + item->h) return false;
-        }
+    const auto bare = [](int x, int y) {  // only the map and its walkers there
+        for (const GUIItem* i : *GUIList::currentList)
+            if (i->id != "citizen" && i->x + i->xadd <= x && x < i->x + i->xadd + i->w && i->y + i->yadd <= y &&
+                y < i->y + i->yadd + i->h)
+                return false;
         return true;
     };
-    int bareX = 0, bareY = 0;
-    for (int y = 60; y < Data::virtualHeight && !bareX; y += 40)
-        for (int x = 60; x < Data::virtualWidth && !bareX; x += 40)
-            if (onMapOnly(x, y)) std::tie(bareX, bareY) = std::pair{x, y};
-    ASSERT_GT(bareX, 0);
-    h.Click(bareX, bareY);
+    int spot = 0;  // on a 40-pixel grid, row by row
+    while (spot < 260 && !bare(60 + spot % 20 * 40, 60 + spot / 20 * 40)) ++spot;
+    ASSERT_LT(spot, 260);
+    h.Click(60 + spot % 20 * 40, 60 + spot / 20 * 40);
     h.Step(20);
     EXPECT_EQ(GUIList::Get("button", "Wave"), nullptr);
     Profile::SetFlagInt("Refresh", 1);
@@ -331,11 +322,9 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
     std::vector<int> nodes;
     ASSERT_TRUE(WalkTo("Gym", nodes));
     h.SaveFrame("map_arrived_gym");
-    // Come to the place, the hero stands beside it: the arrow at it points from a side clear of him,
-    // and stays there while he fades out for what the arrival starts.
+    // Come to the place, the arrow at it points from a side clear of the hero, while he fades too.
     EXPECT_EQ(SharedPixels(GUIList::Get("arrow", "location.Gym"), GUIList::Get("player", "")), 0);
-    // Nor where he stands just behind the spot the arrow takes first (toward the screen's middle),
-    // his icon under its tail however it bobs.
+    // Nor with him just behind the arrow's first spot (toward the middle), under its tail as it bobs.
     const auto* gymPointer = static_cast<const GUIArrow*>(GUIList::Get("arrow", "location.Gym"));
     const float spotX = gymPointer->ix + gymPointer->xadd, spotY = gymPointer->iy + gymPointer->yadd;
     const double toMiddle = std::atan2(Data::virtualHeight / 2 - spotY, Data::virtualWidth / 2 - spotX);
@@ -350,7 +339,7 @@ TEST_F(MapTest, WalkingArrivingAndTheSignalsOfASmallStory) {
         h.Step();
         GUIItem* fading = GUIList::Get("player", "");
         GUIItem* pointer = GUIList::Get("arrow", "location.Gym");
-        if (fading && pointer) EXPECT_EQ(SharedPixels(pointer, fading), 0) << "frame " << i;
+        EXPECT_EQ(fading && pointer ? SharedPixels(pointer, fading) : 0, 0) << "frame " << i;
     }
     ASSERT_GE(nodes.size(), 2u);
     EXPECT_EQ(nodes.back(), gym->node);
@@ -552,8 +541,7 @@ TEST_F(MapTest, SignalsTakeTheirTurnsAndOddValuesDoNoHarm) {
     }
     EXPECT_TRUE(shown);
     EXPECT_TRUE(map->moveTo.empty());
-    // Nor does news that comes as the hero's icon is made again (a popup over the map took it):
-    // the hero where the news would land.
+    // Nor does news that comes as the hero's icon is made again, with him where the news would land.
     for (int i = 0; i < 600 && GUIList::Get("result", "") != nullptr; ++i) h.Step();
     const GUIItem* icon = GUIList::Get("player", "");
     map->xp = icon->x + icon->w / 2 - Data::virtualWidth / 2;

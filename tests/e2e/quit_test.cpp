@@ -3,6 +3,7 @@
 // process of its own whose end is the program's real end, so what the program leaves for the
 // exit's own clean-up runs under the sanitizers as it does for a player: a use after free or a leak
 // there fails the quit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +40,6 @@
 #include "tests/support/game_assets.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/player.hpp"
-#include "tests/support/x_server.hpp"
 
 namespace {
 
@@ -303,10 +302,7 @@ TEST(Quit, FromEveryScreenPopupAndGameSavesWhatWasPlayedAndEndsCleanly) {
     }
 }
 
-std::string Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Read(const std::string& file) { return platform::ReadPlainFile(file, 1 << 20).bytes; }
 
 // Whether the process ended by itself within the time; one that did not is ended.
 bool EndsWithin(pid_t pid, int seconds, int& status) {
@@ -317,15 +313,61 @@ bool EndsWithin(pid_t pid, int seconds, int& status) {
     return false;
 }
 
+// An X server of the test's own (Xvfb) on a free display; pid stays 0 when Xvfb is not installed.
+struct XServer {
+    pid_t pid = 0;
+    std::string display;
+    XServer() {
+        int number[2];
+        if (std::system("command -v Xvfb >/dev/null") != 0 || ::pipe(number) != 0) return;
+        if ((pid = ::fork()) == 0) {
+            ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(number[1]).c_str(), "-nolisten", "tcp",
+                     "-screen", "0", "1000x600x24", nullptr);
+            ::_exit(127);
+        }
+        ::close(number[1]);
+        char digits[16] = {};
+        if (::read(number[0], digits, sizeof digits - 1) > 0) display = ":" + std::to_string(std::atoi(digits));
+        ::close(number[0]);
+        if (display.empty()) End();
+    }
+    ~XServer() { End(); }
+    void Use() const {  // this process's windows open there from now on
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    void End() {  // it goes as a crashed one does: its clients' connections break
+        if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+};
+
 }  // namespace
 
-// The display goes away under a hero being played (a logout, a dropped remote session, an X
-// server that crashed): what was played is saved, and the game ends by its own hand, promptly,
-// with a status of its own and nothing touched after it was freed.
-TEST(Quit, WhenTheDisplayGoesAwayWhatWasPlayedIsSavedAndTheGameEndsItself) {
-    harness::XServer x;
-    if (!x.Up()) GTEST_SKIP() << "Xvfb is not installed";
+// On a real display: a termination request ends a second copy's box; the display going away under
+// a hero (a logout, a crashed X server) leaves the play saved and the game ending by its own hand.
+TEST(Quit, OnARealDisplayTheBoxEndsOnRequestAndLosingTheDisplayLosesNoPlay) {
+    XServer x;
+    if (x.pid <= 0) GTEST_SKIP() << "Xvfb is not installed";
     Harness h;
+    int status = 0;
+    platform::SetAppDataFolder(h.AppDataFolder());
+    ASSERT_TRUE(platform::ClaimUserFolder());
+    const pid_t second = ::fork();
+    if (second == 0) {
+        x.Use();
+        std::exit(platform::RunProgram(nullptr, nullptr, {}));
+    }
+    std::string box;  // the box is drawn by a process of its own
+    for (int waited = 0; box.empty() && waited < 1000; ++waited, ::usleep(20000))
+        box = Read("/proc/" + std::to_string(second) + "/task/" + std::to_string(second) + "/children");
+    EXPECT_FALSE(box.empty()) << "no box came up";
+    ::kill(second, SIGTERM);
+    EXPECT_TRUE(EndsWithin(second, 20, status) && WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(::kill(std::atoi(box.c_str()), 0), 0) << "the box stays up";
+    platform::ReleaseUserFolder();
+    platform::SetAppDataFolder("");
     const std::string errors = h.AppDataFolder() + "/errors";
     const pid_t game = ::fork();
     if (game == 0) {
@@ -341,17 +383,15 @@ TEST(Quit, WhenTheDisplayGoesAwayWhatWasPlayedIsSavedAndTheGameEndsItself) {
         }
         Fail("the game went on without its display");
     }
-    int status = 0;
-    EXPECT_TRUE(EndsWithin(game, 60, status)) << "the game goes on without its display";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << Read(errors);
+    EXPECT_TRUE(EndsWithin(game, 60, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << status << ": " << Read(errors);
     EXPECT_EQ(Read(errors).find("Sanitizer"), std::string::npos) << Read(errors);
     const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
     EXPECT_NE(Read(state).find("MusicVolume|13|"), std::string::npos);
 }
 
-// A termination request followed at once by a hang-up (the terminal closing with the session): the
-// hang-up comes while the game ends, after the close saved what was played, and the status stays
-// the close's.
+// A termination request, then a hang-up while the game ends (the terminal closing): the close's
+// status stands.
 TEST(Quit, AHangUpWhileTheGameEndsLeavesTheClosesStatus) {
     Harness h;
     h.NoSavedState();
@@ -363,29 +403,5 @@ TEST(Quit, AHangUpWhileTheGameEndsLeavesTheClosesStatus) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_NE(platform::LoadState().find("MusicVolume|"), std::string::npos) << "the close saved";
-    platform::SetAppDataFolder("");
-}
-
-// A second copy on a save another holds tells so in a box; a termination request while the box is
-// up ends the box and the copy.
-TEST(Quit, TheSecondCopysBoxEndsOnATerminationRequest) {
-    harness::XServer x;
-    if (!x.Up()) GTEST_SKIP() << "Xvfb is not installed";
-    Harness h;
-    platform::SetAppDataFolder(h.AppDataFolder());
-    ASSERT_TRUE(platform::ClaimUserFolder());
-    const pid_t second = ::fork();
-    if (second == 0) {
-        x.Use();
-        std::exit(platform::RunProgram(nullptr, nullptr, {}));
-    }
-    for (int waited = 0; !x.WindowShown() && waited < 1000; ++waited) ::usleep(20000);
-    EXPECT_TRUE(x.WindowShown()) << "no box came up";
-    ::kill(second, SIGTERM);
-    int status = 0;
-    EXPECT_TRUE(EndsWithin(second, 20, status)) << "the box stays up";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_FALSE(x.WindowShown());
-    platform::ReleaseUserFolder();
     platform::SetAppDataFolder("");
 }

@@ -187,8 +187,7 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     }
     platform::ReleaseUserFolder();
     EXPECT_EQ(platform::LoadState(), "v0|first");
-    // Past a file-size limit below the save there, the start says so once, naming the folder and
-    // why, and the game plays on.
+    // Under a file-size limit the start says once where and why it cannot save, and play goes on.
     const auto limited = harness::InChild([&] {
         static bool played = false;
         const rlimit none{0, RLIM_INFINITY};
@@ -204,17 +203,12 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     EXPECT_EQ(platform::LoadState(), "v0|first");
 }
 
-// Where the file system makes no hard links, a save that replaces a state and keeps it aside is
-// cut short at each of its steps in turn: a whole state stands in its place every time, and the
-// next start's sweep keeps it; with the names for kept copies all taken, the oldest goes only once
-// the new state has landed.
+// Without hard links, a save cut short at any step leaves a whole state that the next start keeps;
+// with every name for kept copies taken, the oldest goes only once the new state has landed.
 TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
     const std::vector<std::string> aside = {".vantlestate.bad", ".vantlestate.bad2"};
     const std::string folder = platform::UserFolder() + "/";
-    const auto read = [](const std::string& file) {
-        std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
+    const auto read = [](const std::string& file) { return platform::ReadPlainFile(file, 64).bytes; };
     for (const bool taken : {false, true}) {
         for (int step = 1;; ++step) {
             ASSERT_LT(step, 20) << "the save never lands";
@@ -225,9 +219,7 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
                 std::ofstream(folder + aside[n]) << "copy " << n + 1;
             const auto run = harness::InChild([&] {
                 platform::RefuseHardLinks(true);
-                platform::SetSaveStepWatcher([&step] {
-                    if (--step == 0) ::_exit(0);
-                });
+                platform::SetSaveStepWatcher([&step] { if (--step == 0) ::_exit(0); });
                 platform::SaveState("v0|new", aside);
                 return "kept as " + platform::StateKeptAside();
             });
@@ -237,21 +229,16 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
             ASSERT_TRUE(platform::ClaimUserFolder());
             platform::ReleaseUserFolder();
             EXPECT_EQ(platform::LoadState(), state) << "the sweep keeps the one whole state";
-            if (taken && state == "v0|old") {
-                EXPECT_EQ(read(folder + aside[0]), "copy 1");
-            }
+            if (taken && state == "v0|old") { EXPECT_EQ(read(folder + aside[0]), "copy 1"); }
             if (!run.result.empty()) {
                 EXPECT_EQ(run.result, "kept as " + aside[taken]);
                 EXPECT_EQ(read(folder + aside[taken]), "v0|old");
-                if (taken) {
-                    EXPECT_EQ(read(folder + aside[0]), "copy 2");
-                }
+                if (taken) { EXPECT_EQ(read(folder + aside[0]), "copy 2"); }
                 break;
             }
         }
     }
-    // A save cut short by a version that moved the old state aside before the new one took its
-    // place: the only whole state is a temporary file, and it takes the state's place.
+    // An older build's cut-short save left the only whole state in a temporary: it takes the place.
     fs::rename(platform::StateFilePath(), platform::StateFilePath() + ".tmp.4242.7");
     ASSERT_TRUE(platform::ClaimUserFolder());
     platform::ReleaseUserFolder();

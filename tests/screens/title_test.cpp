@@ -231,10 +231,9 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
     ASSERT_TRUE(Until([] { return Popup("character") != nullptr; }, 30));
     h.Step(40);
     EXPECT_EQ(CharacterCreation::heroName, "Justice Gal");
-    // The small icons (the map's, the car game's) show a new hero as made here: each body's icon
-    // wears the detail and hair colours the creation starts in, over the portrait's dark ground.
+    // Each body's small icon (map, car game) wears the detail and hair colours a new hero starts in.
     const auto icons = platform::LoadImage("graphics/HeroSmall80x80.png", 1, platform::kKeepPixels);
-    for (int body = 0; body < 4; ++body) {
+    for (int body = 0; body < 4; ++body)
         for (const char* layer : {"CharacterColor2", "CharacterColor3"}) {
             const int c = Profile::GetFlagInt(layer);
             int worn = 0;
@@ -244,7 +243,6 @@ TEST_F(TitleFlow, FromTheSplashThroughTheSlotsToANewHerosIntro) {
                         harness::ColourGap({t[0], t[1], t[2]}, {c >> 16 & 255, c >> 8 & 255, c & 255}) < 72;
             EXPECT_GE(worn, 20) << layer << " on the icon of body " << body;
         }
-    }
     for (int i = 0; i < 11; ++i) Type(8);
     Type(8);
     EXPECT_EQ(CharacterCreation::heroName, "");

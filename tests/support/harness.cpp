@@ -136,10 +136,6 @@ Rgba Harness::Pixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Harness::Redraw() {
-    platform::driver::RenderNow();
-}
-
 std::vector<uint8_t> Harness::ReadPixels(int x, int y, int w, int h) const {
     return platform::driver::ReadPixels(x, y, w, h);
 }

@@ -49,8 +49,6 @@ class Harness {
     int ExitStatus() const;
     const std::string& LastReport() const;
     void AdvanceClock(int64_t ms);
-    // Draws the frame again as it stands, without running it (after a test changed what shows).
-    void Redraw();
     // Draws only every n-th stepped frame (drawing is most of a frame's cost); a saved frame is
     // drawn afresh.
     void RenderEvery(int n);
