@@ -354,14 +354,18 @@ TEST(Quit, OnARealDisplayTheBoxEndsOnRequestAndLosingTheDisplayLosesNoPlay) {
     int status = 0;
     platform::SetAppDataFolder(h.AppDataFolder());
     ASSERT_TRUE(platform::ClaimUserFolder());
+    const std::string said = h.AppDataFolder() + "/said";
     const pid_t second = ::fork();
     if (second == 0) {
+        std::freopen(said.c_str(), "w", stdout);
         x.Use();
         std::exit(platform::RunProgram(nullptr, nullptr, {}));
     }
-    std::string box;  // the box is drawn by a process of its own
+    // Once the copy has said so, its box comes up, drawn by a process of its own.
+    const std::string children = "/proc/" + std::to_string(second) + "/task/" + std::to_string(second) + "/children";
+    std::string box;
     for (int waited = 0; box.empty() && waited < 1000; ++waited, ::usleep(20000))
-        box = Read("/proc/" + std::to_string(second) + "/task/" + std::to_string(second) + "/children");
+        if (Read(said).find("already open") != std::string::npos) box = Read(children);
     EXPECT_FALSE(box.empty()) << "no box came up";
     ::kill(second, SIGTERM);
     EXPECT_TRUE(EndsWithin(second, 20, status) && WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
