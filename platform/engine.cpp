@@ -396,16 +396,20 @@ void RunPaced(long frames) {
     }
 }
 
+// What the start tells the player, in a line and in the box: what stands, what it means, and what
+// follows. The box breaks no line of its own, so its lines are broken here.
+void TellAtStart(const std::string& what, const std::string& meaning, const std::string& then) {
+    PrintLine(what + " " + meaning + " " + then);
+    NotifyUser(what + "\n" + meaning + "\n\n" + then, true);
+}
+
 // A save folder the game cannot write in would lose the whole session at its close, told only
 // then: the player hears of it at the start, once, and plays on.
 void SayWhenNoSaveCanBeWritten() {
     const std::string why = WhyNoSaveCanBeWritten();
     if (why.empty()) return;
-    const std::string where = std::string(kGameFolderName) + " cannot save in " + UserFolder() + ":";
-    const std::string then = "You can play, but nothing played now will be kept.";
-    PrintLine(where + " " + why + ". " + then);
-    // The box breaks no line of its own.
-    NotifyUser(where + "\n" + why + ".\n\n" + then, true);
+    TellAtStart(std::string(kGameFolderName) + " cannot save in " + UserFolder() + ":", why + ".",
+                "You can play, but nothing played now will be kept.");
 }
 
 }  // namespace
@@ -430,11 +434,9 @@ int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& op
     if (!ClaimUserFolder()) {
         // Two copies on one save would each write over what the other played; the one already
         // running keeps it.
-        const std::string open = std::string(kGameFolderName) + " is already open.";
-        const std::string leave = "Play on there: this second copy closes without touching your save.";
-        const std::string where = "Save folder: " + UserFolder();
-        PrintLine(open + " " + leave + " " + where);
-        NotifyUser(open + "\n" + leave + "\n\n" + where, true);
+        TellAtStart(std::string(kGameFolderName) + " is already open.",
+                    "Play on there: this second copy closes without touching your save.",
+                    "Save folder: " + UserFolder());
         e.exitStatus = 1;
     } else {
         SayWhenNoSaveCanBeWritten();
