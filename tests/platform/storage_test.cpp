@@ -1,7 +1,10 @@
 // Data paths, the save state and one-line files.
 #include "platform/storage.hpp"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -29,6 +32,23 @@ namespace fs = std::filesystem;
 namespace {
 
 long Naming(const std::string& printed, const std::string& what);
+
+// A home whose file system makes byte-range locks of flock (NFS): there an exclusive lock needs a
+// descriptor open for writing.
+bool byteRangeLocks = false;
+
+}  // namespace
+
+extern "C" int flock(int fd, int operation) {
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    if (byteRangeLocks && (operation & LOCK_EX) && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    return real(fd, operation);
+}
+
+namespace {
 
 // An environment variable put back as it was when the test ends: unset when it was unset.
 struct KeptVariable {
@@ -172,7 +192,8 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
     const std::string lock = platform::UserFolder() + "/.vantlestate.lock";
     const std::function<void()> strays[] = {
         [] {}, [&] { fs::create_directory(lock); }, [&] { fs::create_symlink("nowhere", lock); },
-        [&] { std::ofstream(lock) << "x", fs::permissions(lock, fs::perms::none); }};
+        [&] { std::ofstream(lock) << "x", fs::permissions(lock, fs::perms::none); },
+        [] { byteRangeLocks = true; }};
     for (const auto& make : strays) {
         platform::ReleaseUserFolder();
         fs::remove(lock);
@@ -185,6 +206,29 @@ TEST_F(StorageTest, AProgramStartsOnOpenStreamsAndOnlyOneCopyOwnsTheSave) {
         EXPECT_EQ(second.result, "1") << &make - strays;
         EXPECT_EQ(Naming(second.printed, "already open"), 1) << second.printed;
     }
+    byteRangeLocks = false;
+    // A box the game drew from a process of its own outlives the game killed under it: the box
+    // keeps no later start out.
+    platform::ReleaseUserFolder();
+    int box[2];
+    ASSERT_EQ(::pipe(box), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        platform::ClaimUserFolder();
+        if (const pid_t up = ::fork(); up == 0) {
+            ::pause();
+        } else if (::write(box[1], &up, sizeof up) == sizeof up) {
+            ::pause();
+        }
+        ::_exit(1);
+    }
+    pid_t up = 0;
+    ASSERT_EQ(::read(box[0], &up, sizeof up), static_cast<ssize_t>(sizeof up));
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    EXPECT_TRUE(platform::ClaimUserFolder()) << "the orphaned box holds the save";
+    ::kill(up, SIGKILL);
+    ::close(box[0]), ::close(box[1]);
     platform::ReleaseUserFolder();
     EXPECT_EQ(platform::LoadState(), "v0|first");
     // Under a file-size limit the start says once where and why it cannot save, and play goes on.
@@ -219,7 +263,9 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
                 std::ofstream(folder + aside[n]) << "copy " << n + 1;
             const auto run = harness::InChild([&] {
                 platform::RefuseHardLinks(true);
-                platform::SetSaveStepWatcher([&step] { if (--step == 0) ::_exit(0); });
+                platform::SetSaveStepWatcher([&step] {
+                    if (--step == 0) ::_exit(0);
+                });
                 platform::SaveState("v0|new", aside);
                 return "kept as " + platform::StateKeptAside();
             });
@@ -229,11 +275,15 @@ TEST_F(StorageTest, ASaveCutShortAtAnyStepLeavesAWholeStateThatTheSweepKeeps) {
             ASSERT_TRUE(platform::ClaimUserFolder());
             platform::ReleaseUserFolder();
             EXPECT_EQ(platform::LoadState(), state) << "the sweep keeps the one whole state";
-            if (taken && state == "v0|old") { EXPECT_EQ(read(folder + aside[0]), "copy 1"); }
+            if (taken && state == "v0|old") {
+                EXPECT_EQ(read(folder + aside[0]), "copy 1");
+            }
             if (!run.result.empty()) {
                 EXPECT_EQ(run.result, "kept as " + aside[taken]);
                 EXPECT_EQ(read(folder + aside[taken]), "v0|old");
-                if (taken) { EXPECT_EQ(read(folder + aside[0]), "copy 2"); }
+                if (taken) {
+                    EXPECT_EQ(read(folder + aside[0]), "copy 2");
+                }
                 break;
             }
         }
