@@ -180,13 +180,14 @@ std::string Printable(const std::string& text) {
 
 void NotifyUser(const std::string& text, bool serious) {
     detail::Engine& e = detail::E();
-    if (e.up && e.options.messageBoxes && !e.options.headless) {
+    if (e.up && e.options.messageBoxes && !e.options.headless && !e.displayLost) {
         const Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
         const detail::BoxSignals signals;
         // An end asked for just before the box would come up is taken as one asked while it is up:
         // no box waits for a click nobody will give, and the text goes to the line instead.
         const bool ending = detail::QuitPending() || signals.Came();
-        if (!ending && (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0 || signals.Came()))
+        if (!ending &&
+            (SDL_ShowSimpleMessageBox(flags, e.title.c_str(), text.c_str(), e.window) == 0 || signals.Came()))
             return;
     }
     const std::string shown = Printable(text);

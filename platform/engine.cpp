@@ -59,12 +59,22 @@ void KeepStandardStreamsOpen() {
 }
 
 // The end of a run by an error nobody caught: graphics close, the pointer comes back, the user
-// sees the text, standard output gets the details, and the status says it failed.
+// sees the text, standard output gets the details, and the status says it failed. The run has
+// failed from the first moment of the report: what was played may be half applied, so nothing
+// that comes while the box is up (the display going away with it) saves it. Its sound stops and
+// its workers end before the box: the box is drawn by a process forked from the game, and a fork
+// taken while another thread holds a lock can hang for good. With the display gone, the report
+// is only printed.
 void ReportUncaught(const std::string& boxText, const std::vector<std::string>& printed,
                     const std::vector<std::string>& trace) {
     Engine& e = E();
+    e.exitStatus = 1;
+    e.running = false;
     EndLinesAbout();
-    if (e.up) {
+    AudioShutdown();
+    detail::StopDecodingAhead();
+    FinishStateWrites();
+    if (e.up && !e.displayLost) {
         detail::CloseGraphics();
         SDL_ShowCursor(SDL_ENABLE);
     }
@@ -77,8 +87,6 @@ void ReportUncaught(const std::string& boxText, const std::vector<std::string>& 
     PrintLine("");
     for (const std::string& line : trace) PrintLine(line);
     e.lastReport = report;
-    e.exitStatus = 1;
-    e.running = false;
 }
 
 // The calls are those where the error was raised; an error of the runtime's own (out of memory)
@@ -126,29 +134,51 @@ void IgnoreEndingSignals() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_IGN);
 }
 
-// The display's connection is gone, and the game must end here. What was played is saved as a
-// close saves it, the save lands and the folder is let go; then the program ends at once. Every
-// object stays where it is: its clean-up could reach for the display again, and the exit's own
-// would free the pools under the screens that still use them.
+// The display's connection is gone, and the game must end here, by its own hand: every object
+// stays where it is, since its clean-up could reach for the display again and the exit's own
+// would free the pools under the screens that still use them. Nothing on this way touches the
+// display: no box, no window closed (an error reported from here is only printed).
+//  - In play, what was played is saved as a close saves it; an error in that close ends the
+//    program failed, once whatever save it started has landed.
+//  - Once the close has begun, or the run is over (an uncaught error, a refused second copy), the
+//    run's own end stands: no second close, no second save, the run's own status.
+// The save lands and the folder is let go before the line that tells of it, so that a terminal
+// whose output is stopped holds nothing back.
 [[noreturn]] void EndWithoutDisplay() {
     Engine& e = E();
-    static bool ending = false;  // an X call made while saving brings the game back here
-    static int status = 1;       // nothing had started that could be saved
+    static bool ending = false;  // the way below reached the display after all
+    static int status = 1;
+    static bool saved = false;
     if (!ending) {
         ending = true;
+        e.displayLost = true;
         IgnoreEndingSignals();
-        PrintLine("The connection to the display was lost: " + std::string(kGameFolderName) +
-                  " saves what was played and ends.");
-        if (App* app = App::Current(); app && e.created) {
+        App* app = App::Current();
+        if (!e.running) {
+            status = e.exitStatus;
+        } else if (e.closing) {
+            status = 0;  // the close's own, as when it ends the run
+        } else if (app && e.created) {
+            e.closing = true;
             Guarded([&] { app->OnClose(); });
             status = e.exitStatus;
+            saved = status == 0;
+        } else {
+            status = e.exitStatus != 0 ? e.exitStatus : 1;  // nothing had started that could be saved
         }
     }
-    FinishStateWrites();
-    ReleaseUserFolder();
-    AudioShutdown();
-    detail::StopDecodingAhead();
-    HttpShutdown();
+    try {
+        saved = FinishStateWrites() && saved;
+        ReleaseUserFolder();
+        AudioShutdown();
+        detail::StopDecodingAhead();
+        HttpShutdown();
+    } catch (...) {
+        status = status != 0 ? status : 1;
+        saved = false;
+    }
+    PrintLine("The connection to the display was lost: " + std::string(kGameFolderName) +
+              (saved ? " saved what was played and ends." : " ends."));
     std::fflush(nullptr);
     ::_exit(status);
 }
@@ -164,7 +194,7 @@ bool StartEngine(const EngineOptions& options, bool driven) {
     e.renderEvery = 1;
     e.sinceRender = 0;
     e.startNs = detail::NowNs();
-    e.created = e.suspended = e.quitRequested = false;
+    e.created = e.suspended = e.quitRequested = e.closing = e.displayLost = false;
     e.exitStatus = 0;
     e.lastReport.clear();
     e.linesAbout.clear();
@@ -218,7 +248,6 @@ bool StartEngine(const EngineOptions& options, bool driven) {
     }
     e.up = true;
     e.running = true;
-    AudioInit(!e.options.headless);
     return true;
 }
 
@@ -346,6 +375,7 @@ void Iterate() {
                 // hang-up is the game's close request: its handler saves what was played, then
                 // the run ends.
                 e.quitRequested = false;
+                e.closing = true;
                 app->OnClose();
                 e.running = false;
                 e.exitStatus = 0;
@@ -418,7 +448,7 @@ namespace detail {
 
 bool QuitPending() {
     Engine& e = E();
-    if (!e.up) return false;
+    if (!e.up || e.displayLost) return false;
     // A termination signal reaches the event queue only when the events are pumped. Whatever
     // else comes stays queued for the next drain.
     SDL_PumpEvents();
@@ -438,8 +468,12 @@ int RunProgram(void (*initGlobals)(), void (*runMain)(), const EngineOptions& op
                     "Play on there: this second copy closes without touching your save.",
                     "Save folder: " + UserFolder());
         e.exitStatus = 1;
+        e.running = false;
     } else {
         SayWhenNoSaveCanBeWritten();
+        // Only now, after the start's boxes: a box is drawn by a process forked from the game,
+        // and a fork taken while the sound's thread holds a lock can hang for good.
+        AudioInit(!e.options.headless);
         if (RunStartup(initGlobals, runMain)) RunPaced(-1);
     }
     const int status = e.exitStatus;
@@ -471,6 +505,7 @@ int injectX = 0, injectY = 0;
 bool Start(void (*initGlobals)(), void (*runMain)(), const EngineOptions& options) {
     injectX = injectY = 0;
     if (!StartEngine(options, true)) return false;
+    AudioInit(!E().options.headless);
     return RunStartup(initGlobals, runMain);
 }
 

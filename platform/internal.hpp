@@ -139,6 +139,10 @@ struct Engine {
     bool suspended = false;
     bool running = false;
     bool quitRequested = false;
+    // The game's close has begun: its handler runs or has run, and must not run again.
+    bool closing = false;
+    // The display's connection is gone: nothing may reach for it again (no box, no drawing).
+    bool displayLost = false;
     int exitStatus = 0;
     std::string lastReport;
     // The game's global initialiser, run again when the engine stops.

@@ -30,6 +30,8 @@
 #include "model/powers.hpp"
 #include "model/profile.hpp"
 #include "model/quests.hpp"
+#include "platform/app.hpp"
+#include "platform/async.hpp"
 #include "platform/engine.hpp"
 #include "platform/storage.hpp"
 #include "screens/act.hpp"
@@ -302,7 +304,9 @@ TEST(Quit, FromEveryScreenPopupAndGameSavesWhatWasPlayedAndEndsCleanly) {
     }
 }
 
-std::string Read(const std::string& file) { return platform::ReadPlainFile(file, 1 << 20).bytes; }
+std::string Read(const std::string& file) {
+    return platform::ReadPlainFile(file, 1 << 20).bytes;
+}
 
 // Whether the process ended by itself within the time; one that did not is ended.
 bool EndsWithin(pid_t pid, int seconds, int& status) {
@@ -328,7 +332,8 @@ struct XServer {
         }
         ::close(number[1]);
         char digits[16] = {};
-        if (::read(number[0], digits, sizeof digits - 1) > 0) display = ":" + std::to_string(std::atoi(digits));
+        if (::read(number[0], digits, sizeof digits - 1) > 0)
+            display = ":" + std::to_string(std::atoi(digits));
         ::close(number[0]);
         if (display.empty()) End();
     }
@@ -343,55 +348,141 @@ struct XServer {
     }
 };
 
+// The process a game's box is drawn in (SDL draws it from a child of the thread that shows it),
+// looked for once `due`; 0 when none came up.
+pid_t BoxOf(pid_t game, const std::function<bool()>& due) {
+    const std::string children =
+        "/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/children";
+    std::string box;
+    for (int waited = 0; box.empty() && waited < 1500; ++waited, ::usleep(20000))
+        if (due()) box = Read(children);
+    return std::atoi(box.c_str());
+}
+
 }  // namespace
 
-// On a real display: a termination request ends a second copy's box; the display going away under
-// a hero (a logout, a crashed X server) leaves the play saved and the game ending by its own hand.
+// On a real display, each run in a process of its own with an X server of its own. A termination
+// request ends a second copy's box; the display going away ends the copy without a word of saving.
+// Under a hero (a logout, a crashed X server) it leaves the play saved, and the save lands though
+// the terminal's output is stopped. With an error's box up, the failed run saves nothing and keeps
+// its status; after a termination request's close, the close is the only save.
 TEST(Quit, OnARealDisplayTheBoxEndsOnRequestAndLosingTheDisplayLosesNoPlay) {
-    XServer x;
-    if (x.pid <= 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
     Harness h;
-    int status = 0;
+    const std::string said = h.AppDataFolder() + "/said", errors = h.AppDataFolder() + "/errors";
+    const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
+    const std::string fresh = Read(state);
+    // Runs `game` in its process on its display while `meanwhile` has the process and the display;
+    // the status the process ended with.
+    const auto run = [&](const std::function<void(XServer&)>& game,
+                         const std::function<void(pid_t, XServer&)>& meanwhile) {
+        XServer x;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::freopen(said.c_str(), "w", stdout);
+            std::freopen(errors.c_str(), "w", stderr);
+            x.Use();
+            game(x);
+            Fail("the game went on without its display");
+        }
+        meanwhile(pid, x);
+        int status = 0;
+        EXPECT_TRUE(EndsWithin(pid, 60, status)) << "it never ended: " << Read(errors);
+        EXPECT_EQ(Read(errors).find("Sanitizer"), std::string::npos) << Read(errors);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    };
     platform::SetAppDataFolder(h.AppDataFolder());
     ASSERT_TRUE(platform::ClaimUserFolder());
-    const std::string said = h.AppDataFolder() + "/said";
-    const pid_t second = ::fork();
-    if (second == 0) {
-        std::freopen(said.c_str(), "w", stdout);
-        x.Use();
-        std::exit(platform::RunProgram(nullptr, nullptr, {}));
+    const auto copy = [](XServer&) { std::exit(platform::RunProgram(nullptr, nullptr, {})); };
+    for (const bool byRequest : {true, false}) {
+        pid_t box = 0;
+        EXPECT_EQ(run(copy,
+                      [&](pid_t second, XServer& x) {
+                          box = BoxOf(second,
+                                      [&] { return Read(said).find("already open") != std::string::npos; });
+                          byRequest ? (void)::kill(second, SIGTERM) : x.End();
+                      }),
+                  1);
+        EXPECT_GT(box, 0) << "no box came up";
+        EXPECT_NE(::kill(box, 0), 0) << "the box stays up";
+        EXPECT_EQ(Read(said).find("what was played"), std::string::npos) << Read(said);
     }
-    // Once the copy has said so, its box comes up, drawn by a process of its own.
-    const std::string children = "/proc/" + std::to_string(second) + "/task/" + std::to_string(second) + "/children";
-    std::string box;
-    for (int waited = 0; box.empty() && waited < 1000; ++waited, ::usleep(20000))
-        if (Read(said).find("already open") != std::string::npos) box = Read(children);
-    EXPECT_FALSE(box.empty()) << "no box came up";
-    ::kill(second, SIGTERM);
-    EXPECT_TRUE(EndsWithin(second, 20, status) && WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_NE(::kill(std::atoi(box.c_str()), 0), 0) << "the box stays up";
     platform::ReleaseUserFolder();
     platform::SetAppDataFolder("");
-    const std::string errors = h.AppDataFolder() + "/errors";
-    const pid_t game = ::fork();
-    if (game == 0) {
-        std::freopen(errors.c_str(), "w", stderr);
-        x.Use();
-        h.OnDisplay();
-        Player p(h);
-        Kept kept;
-        for (const Place& place : Places())
-            if (place.name == "a dialogue on the city map") PlayTo(place, h, p, kept);
-        x.End();
-        while (h.Step()) {
-        }
-        Fail("the game went on without its display");
-    }
-    EXPECT_TRUE(EndsWithin(game, 60, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << status << ": " << Read(errors);
-    EXPECT_EQ(Read(errors).find("Sanitizer"), std::string::npos) << Read(errors);
-    const std::string state = h.AppDataFolder() + "/" + platform::kGameFolderName + "/.vantlestate";
-    EXPECT_NE(Read(state).find("MusicVolume|13|"), std::string::npos);
+    // A hero on the city map, a dialogue on, and a setting the last save did not see; then `then`.
+    const auto playing = [&](const std::function<void(XServer&)>& then) {
+        return [&, then](XServer& x) {
+            h.OnDisplay();
+            Player p(h);
+            Kept kept;
+            for (const Place& place : Places())
+                if (place.name == "a dialogue on the city map") PlayTo(place, h, p, kept);
+            then(x);
+        };
+    };
+    // An uncaught error's box is up when the display goes.
+    EXPECT_EQ(run(playing([](XServer&) {
+                      platform::PostAsyncCompletion([] { throw platform::RuntimeError("a fault"); });
+                      while (platform::driver::Step(1)) {
+                      }
+                      platform::driver::Stop();
+                      std::_Exit(platform::driver::ExitStatus());
+                  }),
+                  [](pid_t game, XServer& x) {
+                      BoxOf(game, [] { return true; }) > 0 ? x.End() : (void)::kill(game, SIGKILL);
+                  }),
+              1);
+    EXPECT_EQ(Read(state).find("MusicVolume|13|"), std::string::npos) << "the failed run was saved";
+    // The display goes just after a termination request's close has saved.
+    EXPECT_EQ(run(playing([&](XServer& x) {
+                      std::raise(SIGTERM);
+                      platform::driver::Step(1);
+                      platform::FinishStateWrites();
+                      std::filesystem::rename(state, state + ".closed");
+                      x.End();
+                      platform::driver::Stop();
+                  }),
+                  [](pid_t, XServer&) {}),
+              0);
+    EXPECT_NE(Read(state + ".closed").find("MusicVolume|13|"), std::string::npos) << "the close saved";
+    EXPECT_FALSE(std::filesystem::exists(state)) << "saved a second time";
+    h.WriteState(fresh);
+    // The close run without the display fails after its save (a thread that cannot be made).
+    EXPECT_EQ(run(playing([](XServer& x) {
+                      gameHooks.onClose.Add([] { throw platform::RuntimeError("no thread"); });
+                      x.End();
+                      while (platform::driver::Step(1)) {
+                      }
+                  }),
+                  [](pid_t, XServer&) {}),
+              1);
+    EXPECT_NE(Read(state).find("MusicVolume|13|"), std::string::npos) << "the save before the fault";
+    h.WriteState(fresh);
+    // In play, with the terminal's output stopped.
+    int stopped[2];
+    ASSERT_EQ(::pipe(stopped), 0);
+    bool savedFirst = false;
+    EXPECT_EQ(run(playing([&](XServer& x) {
+                      ::fcntl(stopped[1], F_SETFL, O_NONBLOCK);
+                      while (::write(stopped[1], "stopped", 7) > 0) {
+                      }
+                      ::fcntl(stopped[1], F_SETFL, 0);
+                      ::dup2(stopped[1], STDOUT_FILENO);
+                      x.End();
+                      while (platform::driver::Step(1)) {
+                      }
+                  }),
+                  [&](pid_t, XServer&) {
+                      ::close(stopped[1]);
+                      for (int waited = 0; !savedFirst && waited < 1500; ++waited, ::usleep(20000))
+                          savedFirst = Read(state).find("MusicVolume|13|") != std::string::npos;
+                      char drain[4096];
+                      while (::read(stopped[0], drain, sizeof drain) > 0) {
+                      }
+                  }),
+              0);
+    EXPECT_TRUE(savedFirst) << "the save waited for the terminal";
+    ::close(stopped[0]);
 }
 
 // A termination request, then a hang-up while the game ends (the terminal closing): the close's

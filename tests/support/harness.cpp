@@ -62,7 +62,7 @@ bool Harness::Start() {
     platform::EngineOptions options;
     options.headless = !onDisplay_;
     options.fakeClock = true;
-    options.messageBoxes = false;
+    options.messageBoxes = onDisplay_;
     options.dataRoot = dataRoot_;
     options.appDataFolder = appData_;
     started_ = true;

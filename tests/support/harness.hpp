@@ -37,7 +37,8 @@ class Harness {
     bool Start();
     // Start-up opens the game as a player sees it: the splash row, the loading and the title.
     void OpenAsPlayed() { asPlayed_ = true; }
-    // Start-up opens the window on the display the environment gives SDL instead of offscreen.
+    // Start-up opens the window on the display the environment gives SDL instead of offscreen, and
+    // the game shows its message boxes there, as a player's does.
     void OnDisplay() { onDisplay_ = true; }
     // The save state the program finds at start-up (written into this run's per-user folder).
     void WriteState(const std::string& state);
