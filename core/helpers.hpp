@@ -6,7 +6,8 @@
 
 #include "core/exception.hpp"
 
-[[noreturn]] void RaiseAssertion(const std::string& message);
+// Never inlined: an error's trace starts at the frame that raised it, in every build type.
+[[noreturn, gnu::noinline]] void RaiseAssertion(const std::string& message);
 
 template <class P>
 void RequireNotNull(const P& value, const std::string& message) {

@@ -26,8 +26,10 @@ std::string DataFileFault(const std::string& text, const std::string& whyNoText,
     return line > 0 ? " at line " + std::to_string(line) : "";
 }
 
-std::unique_ptr<XMLDocument> Parse(const std::string& path, const std::string& text,
-                                   const std::string& whyNoText) {
+// Always inlined: the error is raised in the frame of ParseXMLFile, which its trace starts at.
+[[gnu::always_inline]] inline std::unique_ptr<XMLDocument> Parse(const std::string& path,
+                                                                 const std::string& text,
+                                                                 const std::string& whyNoText) {
     XMLParser parser;
     try {
         return parser.ParseString(text);

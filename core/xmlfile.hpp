@@ -11,7 +11,7 @@
 // (why the file gave no text; text of two bytes a character; or the line the reader stopped at) +
 // the reader's message, and an XMLParseException that names the file goes on to the caller, the
 // reader's own as its cause: at start-up it ends the program, and the message box names the file
-// too.
-std::unique_ptr<XMLDocument> ParseXMLFile(const std::string& path);
+// too. Never inlined: the error's trace starts here, in every build type.
+[[gnu::noinline]] std::unique_ptr<XMLDocument> ParseXMLFile(const std::string& path);
 // The same for text at hand, told as read from `path`.
-std::unique_ptr<XMLDocument> ParseXMLFile(const std::string& path, const std::string& text);
+[[gnu::noinline]] std::unique_ptr<XMLDocument> ParseXMLFile(const std::string& path, const std::string& text);

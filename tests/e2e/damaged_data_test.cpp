@@ -369,41 +369,45 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
     const std::string noTags = "XMLParser.ParseString: Something seriously wrong... no tags!";
     const std::string table = "Error loading <root>/data/data/";
     using Damage = std::function<void(harness::DataCopy&)>;
-    const std::tuple<const char*, Damage, std::string, std::string> endings[] = {
+    // Where each fault is raised: the data file's reader, or the loader's assertion.
+    const char* const kReader = "ParseXMLFile(";
+    const char* const kLoader = "RaiseAssertion(";
+    const std::tuple<const char*, Damage, std::string, std::string, const char*> endings[] = {
         {"an empty table", [](auto& c) { c.Write("data/act1.xml", ""); },
-         table + "act1.xml: the file is empty - ", noTags},
+         table + "act1.xml: the file is empty - ", noTags, kReader},
         {"a missing table", [](auto& c) { c.Remove("data/act2.xml"); },
-         table + "act2.xml: the file is missing", noTags},
+         table + "act2.xml: the file is missing", noTags, kReader},
         {"a folder for a table",
          [](auto& c) {
              c.Remove("data/act3.xml");
              std::filesystem::create_directory(c.Root() + "/data/data/act3.xml");
          },
-         table + "act3.xml: it is a folder, not a file", "/data/data/act3.xml: it is a folder"},
+         table + "act3.xml: it is a folder, not a file", "/data/data/act3.xml: it is a folder", kReader},
         {"no data folder", [](auto& c) { std::filesystem::remove_all(c.Root() + "/data"); },
-         ": there is no data folder (<root>/data)", noTags},
+         ": there is no data folder (<root>/data)", noTags, kReader},
         {"a table saved as UTF-16", [&](auto& c) { c.Write("data/powers.xml", utf16); },
-         table + "powers.xml: the file is saved as UTF-16 text", "Unexpected double quote"},
+         table + "powers.xml: the file is saved as UTF-16 text", "Unexpected double quote", kReader},
         {"a quote inside an unquoted value",
          [&](auto& c) { c.Write("data/act5.xml", std::string(act5).replace(quote, 5, " id=x\"")); },
          table + "act5.xml at line " + std::to_string(line) + " - XMLParser.GetTagContents",
-         "Unexpected double quote"},
+         "Unexpected double quote", kReader},
         {"an empty atlas", [](auto& c) { c.Write("graphics/Atlas03.txt", ""); },
-         "Error loading Atlas <root>/data/graphics/Atlas03.txt: the file is empty", "Atlas03.txt 0=0"},
+         "Error loading Atlas <root>/data/graphics/Atlas03.txt: the file is empty", "Atlas03.txt 0=0",
+         kLoader},
         {"an atlas cut short",
          [&](auto& c) { c.Write("graphics/Atlas03.txt", atlas.substr(0, atlas.size() / 2)); },
-         "Atlas <root>/data/graphics/Atlas03.txt is damaged at line ", "not found in the ImageBank"},
+         "Atlas <root>/data/graphics/Atlas03.txt is damaged at line ", "not found in the ImageBank", kLoader},
         {"an atlas naming its page in escape codes",
          [&](auto& c) {
              c.Write("graphics/Atlas03.txt", "Atlas\x1b[31m03.png" + atlas.substr(atlas.find('\n')));
          },
          "Atlas <root>/data/graphics/Atlas03.txt names the page \"Atlas?[31m03.png\": the file is missing",
-         "Error loading bitmap atlas graphics/Atlas"},
+         "Error loading bitmap atlas graphics/Atlas", kLoader},
         {"an endless sound", [&](auto& c) { c.Write("sounds/Fireworks.ogg", endless); },
          "Could not load the sound <root>/data/sounds/Fireworks.ogg: it lasts longer than 20 seconds",
-         "Error loading sound sounds/Fireworks.ogg"},
+         "Error loading sound sounds/Fireworks.ogg", kLoader},
     };
-    for (const auto& [what, damage, told, report] : endings) {
+    for (const auto& [what, damage, told, report, raiser] : endings) {
         SCOPED_TRACE(what);
         harness::DataCopy copy;
         damage(copy);
@@ -416,15 +420,12 @@ TEST(HostileData, EachDamagedFileIsToldInALineNamingItAndWhatIsWrongWithIt) {
         EXPECT_NE(opening.printed.find(line), std::string::npos) << opening.printed;
         EXPECT_NE(opening.report.find(report), std::string::npos) << opening.report;
         EXPECT_FALSE(std::regex_search(opening.printed, std::regex("0x[0-9a-f]{6}|\x1b"))) << opening.printed;
-        // The trace goes back from where the reader or the loader raised the error, whichever of
-        // them the optimiser left standing: it starts in the game's own code, not in the error's
-        // making, the frame loop or a library. A table's fault is one line.
+        // The trace starts where the reader or the loader raised the error, in every build type:
+        // not in the error's making, nor a frame or two later. A table's fault is one line.
         const std::string out = "\n" + opening.printed, fault = "\nError loading";
         std::smatch first;
         EXPECT_TRUE(std::regex_search(out, first, std::regex("\n  at ([^\n]*)"))) << out;
-        EXPECT_FALSE(
-            std::regex_search(first.str(1), std::regex("^(std|testing|harness|platform)::|Exception")))
-            << out;
+        EXPECT_EQ(first.str(1).rfind(raiser, 0), 0u) << out;
         EXPECT_TRUE(told.rfind(table, 0) != 0 || out.find(fault) == out.rfind(fault)) << out;
     }
 }
