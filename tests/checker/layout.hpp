@@ -40,7 +40,8 @@ struct Box {
     bool Holds(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     // Overlaps by more than `slack` pixels both ways.
     bool Overlaps(const Box& o, float slack = 0) const {
-        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack && std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+               std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
     }
     void Add(const Box& o);
     std::string Describe() const;

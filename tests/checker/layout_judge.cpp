@@ -224,7 +224,8 @@ std::vector<std::string> Judge(const Frame& frame, const std::string& where) {
             const DrawnText& other = frame.texts[j];
             if (hidden[j] || Echo(text, other)) continue;
             if (text.box.Overlaps(other.box, kSlack))
-                findings.push_back(said + " and " + Quoted(other.text) + " " + other.box.Describe() + " overlap");
+                findings.push_back(said + " and " + Quoted(other.text) + " " + other.box.Describe() +
+                                   " overlap");
         }
         // Copies drawn over one another at one spot read as one: the first tells, from the clearest.
         bool first = true;

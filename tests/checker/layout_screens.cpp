@@ -80,7 +80,8 @@ void VisitTitle(Visit& v, harness::Player& p) {
     p.PressKey(kEscape);
     if (!TitleAtRest(p)) return v.Lost("the title after the slots");
 
-    if (!p.Click("button", "options") || !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
+    if (!p.Click("button", "options") ||
+        !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
         return v.Lost("options");
     p.Step(40);
     v.Look("options");
@@ -89,7 +90,8 @@ void VisitTitle(Visit& v, harness::Player& p) {
     // The trophies, first all locked, then all earned.
     for (int earned = 0; earned < 2; ++earned) {
         for (const auto& trophy : Trophies::trophies) Profile::SetGlobalFlagInt(trophy->flagKey, earned);
-        if (!p.Click("button", "trophies") || !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
+        if (!p.Click("button", "trophies") ||
+            !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
             return v.Lost("trophies");
         p.Step(40);
         v.Look(earned ? "trophies earned" : "trophies locked");
@@ -98,7 +100,8 @@ void VisitTitle(Visit& v, harness::Player& p) {
 }
 
 void VisitIntro(Visit& v, harness::Player& p) {
-    CutsceneScreen::CutsceneScreen_new(Data::virtualWidth > 800 ? "intro_1_wide" : "intro_1", "map")->PreStart();
+    CutsceneScreen::CutsceneScreen_new(Data::virtualWidth > 800 ? "intro_1_wide" : "intro_1", "map")
+        ->PreStart();
     for (int moment = 1; moment <= 4; ++moment) {
         p.Step(100);
         const std::string name = "intro, moment " + std::to_string(moment);

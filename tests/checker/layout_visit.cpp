@@ -27,9 +27,9 @@ constexpr float kFullStrength = 0.97f;
 // The pictures that hold text: buttons, popup and speech frames, bubbles, bars and panels (by the
 // start of their bank names). Icons, portraits and backgrounds hold none.
 bool HoldsText(const std::string& key) {
-    static const char* const kinds[] = {"BUTTON",     "TITLEBUTTON", "PROFILEBUTTON", "FRAME",   "BUBBLE",
-                                        "TILEBG",     "COMICBORDER", "HEALTHBAR",     "TIMEBAR", "UPGRADEBAR",
-                                        "LEVELUPBG",  "OPTIONSBAR",  "BACK",          "CORNER"};
+    static const char* const kinds[] = {"BUTTON",    "TITLEBUTTON", "PROFILEBUTTON", "FRAME",   "BUBBLE",
+                                        "TILEBG",    "COMICBORDER", "HEALTHBAR",     "TIMEBAR", "UPGRADEBAR",
+                                        "LEVELUPBG", "OPTIONSBAR",  "BACK",          "CORNER"};
     for (const char* kind : kinds) {
         if (key.rfind(kind, 0) == 0) return true;
     }
