@@ -161,12 +161,18 @@ void GUIPuzzleBattle::AddPortrait(PuzzleActor& fighter, const char* panelId, flo
     GUIContainer* panel = GUIContainer::Create(x, -32);
     panel->id = panelId;
     panel->name = "portrait";
+    // The bust ends above the board's side, under its name and health: it fades out there rather
+    // than showing its straight cut.
+    constexpr int kFadeRows = 40;
     if (fighter.image == "hero") {
-        panel->AddLast20(GUIHero::Create(0, 0));
+        GUIHero* hero = GUIHero::Create(0, 0);
+        hero->fadeRows = kFadeRows;
+        panel->AddLast20(hero);
     } else {
         GUIImage* picture = GUIImage::Create(0, 0, fighter.image, fighter.index);
         // The opponent faces the hero.
         picture->flip = panel->id == std::string("opponent") ? 1 : 0;
+        picture->fadeRows = kFadeRows;
         panel->AddLast20(picture);
     }
     panel->w = std::max(panel->w, kPortraitSize);
