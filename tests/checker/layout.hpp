@@ -189,6 +189,9 @@ double GlyphContrast(const DrawnText& text, size_t g, std::vector<double>& scrat
 // were drawn with, whatever was drawn over them after.
 bool StillShows(const Frame& frame, const DrawnText& text);
 
+// Whether a pixel's colour (RGBA) moved from `b` by more than `by` in a channel.
+bool Changed(const uint8_t* a, const uint8_t* b, int by);
+
 // How many pixels of the line's ink within `within` something drawn after it hides in the frame
 // as shown.
 int HiddenInk(const Frame& frame, const DrawnText& text, const Box& within);

@@ -3,7 +3,6 @@
 // dialogue's bar), or on the popup it belongs to; a cut in sight in mid-scene leaves the figure
 // hanging in the air.
 #include <algorithm>
-#include <cstdlib>
 
 #include "tests/checker/layout.hpp"
 
@@ -16,12 +15,6 @@ constexpr int kDrawn = 8;
 constexpr int kCovered = 40;
 // Fewer pixels of a cut than this in sight (at the frame's scale) are too few to see it by.
 constexpr float kSomeCut = 16;
-
-bool Moved(const uint8_t* a, const uint8_t* b, int by) {
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(a[c] - b[c]) > by) return true;
-    return false;
-}
 
 // The cut stands on the ground of a popup drawn before it, as a hero on a card of the creation
 // popup does: it is the popup's figure, not the scene's.
@@ -44,11 +37,12 @@ std::vector<std::string> JudgeCuts(const Frame& frame, const std::string& where)
         int drawn = 0, shown = 0, from = cut.w, to = 0;
         for (int i = 0; i < cut.w; ++i) {
             const size_t edge = static_cast<size_t>(i) * 4, below = edge + static_cast<size_t>(cut.w) * 4;
-            if (!Moved(&cut.under[edge], &cut.after[edge], kDrawn)) continue;
+            if (!Changed(&cut.under[edge], &cut.after[edge], kDrawn)) continue;
             ++drawn;
             const size_t at = (static_cast<size_t>(cut.y) * frame.width + cut.x + i) * 4;
-            if (Moved(&frame.pixels[at], &cut.after[edge], kCovered) ||
-                Moved(&frame.pixels[at + static_cast<size_t>(frame.width) * 4], &cut.after[below], kCovered))
+            if (Changed(&frame.pixels[at], &cut.after[edge], kCovered) ||
+                Changed(&frame.pixels[at + static_cast<size_t>(frame.width) * 4], &cut.after[below],
+                        kCovered))
                 continue;
             ++shown;
             from = std::min(from, i);
