@@ -111,6 +111,10 @@ std::string CharThenNumber(char first, int value) {
     return text;
 }
 
+std::string SignedNumber(int change) {
+    return change < 0 ? std::to_string(change) : CharThenNumber('+', change);
+}
+
 std::string PlayTimeText(int seconds) {
     seconds = seconds < 0 ? 0 : seconds;
     std::string text;

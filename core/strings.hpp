@@ -21,6 +21,8 @@ float StringToFloat(std::string_view text);
 
 // A character and a whole number after it: ('+', 12) reads "+12", ('$', 5) "$5".
 std::string CharThenNumber(char first, int value);
+// A change by a whole number as a player reads it: a gain of 5 reads "+5", a loss of 5 "-5".
+std::string SignedNumber(int change);
 
 // Seconds as hours, minutes and seconds of two digits each: 3725 reads "01:02:05". A negative
 // time (a damaged save's) reads as none.

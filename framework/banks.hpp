@@ -32,6 +32,10 @@ class GameImage : public BankEntry {
                int maskBlue, bool preLoad, const std::string& screenName);
     void DrawSubImage(float x, float y, float srcX, float srcY, float srcW, float srcH, float rotation = 0,
                       float scaleX = 1, float scaleY = 1, int frame = 0);
+    // Draws the frame upright with its last `fadeRows` rows fading out band by band, each fainter
+    // than the last, from the strength set now: a figure cut straight at its bottom then has no
+    // cut to show. No rows to fade draws it as Draw2 does.
+    void DrawFaded(float x, float y, float scaleX, float scaleY, int frame, int fadeRows);
     void SetHandle(float x, float y);
 
     platform::ImagePtr image;

@@ -95,6 +95,24 @@ void GameImage::DrawSubImage(float x, float y, float srcX, float srcY, float src
     platform::DrawImageRect(image, x, y, srcX, srcY, srcW, srcH, rotation, scaleX, scaleY, frame);
 }
 
+void GameImage::DrawFaded(float x, float y, float scaleX, float scaleY, int frame, int fadeRows) {
+    const int fade = std::clamp(fadeRows, 0, h);
+    if (fade == 0) return Draw2(x, y, 0, scaleX, scaleY, frame);
+    constexpr int kBand = 2;
+    const int solid = h - fade;
+    const float strength = platform::GetAlpha();
+    const float wide = static_cast<float>(w);
+    DrawSubImage(x, y, 0, 0, wide, static_cast<float>(solid), 0, scaleX, scaleY, frame);
+    for (int row = solid; row < h; row += kBand) {
+        const float band = static_cast<float>(std::min(kBand, h - row));
+        platform::SetAlpha(strength *
+                           (1 - (static_cast<float>(row - solid) + band * 0.5f) / static_cast<float>(fade)));
+        DrawSubImage(x, y + static_cast<float>(row) * scaleY, 0, static_cast<float>(row), wide, band, 0,
+                     scaleX, scaleY, frame);
+    }
+    platform::SetAlpha(strength);
+}
+
 void GameImage::SetHandle(float x, float y) {
     if (image) image->SetHandle(x, y);
 }

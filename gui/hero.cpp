@@ -45,6 +45,7 @@ void GUIHero::Init5(float px, float py) {
     image = BodyPicture(portrait);
     SizeToPicture(image);
     flip = 0;
+    fadeRows = 0;
     Data::KillTweens(&alpha);
     alpha.value = 1.0f;
 }
@@ -67,14 +68,14 @@ void GUIHero::Render() {
     const float X = static_cast<float>(xadd) + x - (sx - 1) * static_cast<float>(w) * 0.5f;
     const float Y = static_cast<float>(yadd) + y - (s - 1) * static_cast<float>(h) * 0.5f;
     platform::SetColor(255, 255, 255);
-    image->Draw2(X, Y, 0, sx, s, 0);
+    image->DrawFaded(X, Y, sx, s, 0, fadeRows);
     // The layers are light-on-dark masks: added in a colour they tint the figure below.
     platform::SetBlend(1);
     for (int i = 1; i <= 3; ++i) {
         const int colour = Profile::GetFlagInt(ColourKeys()[static_cast<size_t>(i - 1)]);
         platform::SetColor(static_cast<float>((colour >> 16) & 0xff),
                            static_cast<float>((colour >> 8) & 0xff), static_cast<float>(colour & 0xff));
-        image->Draw2(X, Y, 0, sx, s, i);
+        image->DrawFaded(X, Y, sx, s, i, fadeRows);
     }
     platform::SetBlend(0);
     platform::SetColor(255, 255, 255);

@@ -25,6 +25,8 @@ class GUIHero : public GUIItem {
     std::string portrait;
     // Mirrored horizontally (about the portrait's centre, like scaling).
     int flip = 0;
+    // Rows at the bottom that fade out, as a person's button does where its cut would show.
+    int fadeRows = 0;
 
     static std::unique_ptr<GUIPool<GUIHero>> pool;
 

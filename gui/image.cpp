@@ -19,6 +19,7 @@ void GUIImage::Init8(float px, float py, const std::string& imageName, int f) {
     offsetX = offsetY = 0;
     flip = 0;
     rotate = 0;
+    fadeRows = 0;
     x = px;
     y = py;
     frame = f;
@@ -46,6 +47,8 @@ void GUIImage::Render() {
     if (subset) {
         image->DrawSubImage(X, Y, static_cast<float>(offsetX), static_cast<float>(offsetY), fw, fh, rotate,
                             sx, s, frame);
+    } else if (fadeRows > 0 && rotate == 0) {
+        image->DrawFaded(X, Y, sx, s, frame, fadeRows);
     } else {
         image->Draw2(X, Y, rotate, sx, s, frame, false);
     }

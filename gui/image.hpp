@@ -27,6 +27,9 @@ class GUIImage : public GUIItem {
     int offsetX = 0, offsetY = 0;
     int flip = 0;
     float rotate = 0;
+    // Rows at the bottom of an upright whole picture that fade out, as a person's button does
+    // where its cut would show.
+    int fadeRows = 0;
 
     static std::unique_ptr<GUIPool<GUIImage>> pool;
 };

@@ -158,25 +158,7 @@ void GUITextButton::RenderImage() {
         const float s = scale.value;
         const float left = x + static_cast<float>(xadd) - (s - 1) * static_cast<float>(w) * 0.5f;
         const float top = y + static_cast<float>(yadd) - (s - 1) * static_cast<float>(h) * 0.5f;
-        const int fade = std::clamp(fadeRows, 0, image->h);
-        if (fade == 0) {
-            image->Draw2(left, top, 0, s, s, frame);
-        } else {
-            // The rows above the fade whole, then bands of the fade each fainter than the last.
-            constexpr int kBand = 2;
-            const int solid = image->h - fade;
-            const float strength = platform::GetAlpha();
-            const float wide = static_cast<float>(image->w);
-            image->DrawSubImage(left, top, 0, 0, wide, static_cast<float>(solid), 0, s, s, frame);
-            for (int row = solid; row < image->h; row += kBand) {
-                const float band = static_cast<float>(std::min(kBand, image->h - row));
-                platform::SetAlpha(strength * (1 - (static_cast<float>(row - solid) + band * 0.5f) /
-                                                       static_cast<float>(fade)));
-                image->DrawSubImage(left, top + static_cast<float>(row) * s, 0, static_cast<float>(row), wide,
-                                    band, 0, s, s, frame);
-            }
-            platform::SetAlpha(strength);
-        }
+        image->DrawFaded(left, top, s, s, frame, fadeRows);
     }
     CaptionColour(1.0f);
 }

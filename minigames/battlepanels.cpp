@@ -79,9 +79,10 @@ void GUIPuzzleBattle::CheckPowers() {
         GUITextButton* button = powers[static_cast<size_t>(i)];
         const Power* power = Powers::Get(button->name);
         const int slot = power ? power->ChargeSlot() : -1;
-        const bool payable = slot >= 0 &&
-                             TruncToInt(player.values[static_cast<size_t>(slot)].value) >= power->cost(button->data) &&
-                             playerTurn && board && !board->switch_;
+        const bool payable =
+            slot >= 0 &&
+            TruncToInt(player.values[static_cast<size_t>(slot)].value) >= power->cost(button->data) &&
+            playerTurn && board && !board->switch_;
         if (payable && !button->active) {
             button->active = 1;
             button->FadeIn(1.0f, 0);
@@ -133,8 +134,8 @@ void GUIPuzzleBattle::AddPowers(int row) {
             slotX = kButtonWidth * 0.5f + 8;
             slotY += BoardRules::kTileSize + kCaptionRoom + 8;
         }
-        GUITextButton* button = GUITextButton::Create(0, slotY, "Tiles64x64", power.id, Fonts::Get("oxs"), kWhite,
-                                                      &battleCallback, kButtonWidth);
+        GUITextButton* button = GUITextButton::Create(0, slotY, "Tiles64x64", power.id, Fonts::Get("oxs"),
+                                                      kWhite, &battleCallback, kButtonWidth);
         button->anim = 0;
         button->frame = std::max(0, power.ChargeSlot());
         button->SetWidth(kButtonWidth);
@@ -155,16 +156,23 @@ void GUIPuzzleBattle::AddPowers(int row) {
     GUIList::Add(panel, 1800);
 }
 
-void GUIPuzzleBattle::AddPortrait(PuzzleActor& fighter, const char* panelId, float x, const std::string& shownName) {
+void GUIPuzzleBattle::AddPortrait(PuzzleActor& fighter, const char* panelId, float x,
+                                  const std::string& shownName) {
     GUIContainer* panel = GUIContainer::Create(x, -32);
     panel->id = panelId;
     panel->name = "portrait";
+    // The bust ends above the board's side, under its name and health: it fades out there rather
+    // than showing its straight cut.
+    constexpr int kFadeRows = 40;
     if (fighter.image == "hero") {
-        panel->AddLast20(GUIHero::Create(0, 0));
+        GUIHero* hero = GUIHero::Create(0, 0);
+        hero->fadeRows = kFadeRows;
+        panel->AddLast20(hero);
     } else {
         GUIImage* picture = GUIImage::Create(0, 0, fighter.image, fighter.index);
         // The opponent faces the hero.
         picture->flip = panel->id == std::string("opponent") ? 1 : 0;
+        picture->fadeRows = kFadeRows;
         panel->AddLast20(picture);
     }
     panel->w = std::max(panel->w, kPortraitSize);
@@ -182,15 +190,16 @@ void GUIPuzzleBattle::AddPortrait(PuzzleActor& fighter, const char* panelId, flo
     GUIList::Add(status, 1801);
 }
 
-void GUIPuzzleBattle::AddMeters(PuzzleActor& fighter, const char* panelId, std::array<GUIMeterGlobe*, 3>& globes,
-                                int withCounters) {
+void GUIPuzzleBattle::AddMeters(PuzzleActor& fighter, const char* panelId,
+                                std::array<GUIMeterGlobe*, 3>& globes, int withCounters) {
     GUIContainer* panel = GUIContainer::Create(0, 0);
     panel->id = panelId;
     panel->name = "container";
     const float top = withCounters ? 0.0f : 24.0f;
     const float step = GlobeStep(board.get());
     for (int i = 0; i < 3; ++i) {
-        GUIMeterGlobe* globe = GUIMeterGlobe::Create(step * static_cast<float>(i), top + 12.0f * i, i, "", 100);
+        GUIMeterGlobe* globe =
+            GUIMeterGlobe::Create(step * static_cast<float>(i), top + 12.0f * i, i, "", 100);
         globe->SetValue(fighter.values[static_cast<size_t>(2 - i)].value);
         panel->Add21(globe, 1000 + 5 * i);
         globes[static_cast<size_t>(i)] = globe;
@@ -257,7 +266,8 @@ void GUIPuzzleBattle::UpdatePos() {
     // Once the fight is decided its buttons are gone for good.
     if (!board || done) return;
     if (Landscape()) {
-        Place(board.get(), (W - static_cast<float>(board->w)) * 0.5f, (H - static_cast<float>(board->h)) * 0.5f);
+        Place(board.get(), (W - static_cast<float>(board->w)) * 0.5f,
+              (H - static_cast<float>(board->h)) * 0.5f);
         AddPowers(0);
         Place(GUIList::Get("gamepopup", "powers"), kPowersX, kPowersY);
     } else {

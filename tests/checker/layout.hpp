@@ -18,6 +18,10 @@
 //     meter's fill (copies drawn over one another at one spot read from the clearest; a shadow
 //     under its text and what is drawn at half strength or less are not read);
 //   - its capitals, or digits, stand under 8 pixels tall on the screen.
+// And every picture of the cast (a portrait, a bust, a walker) whose texels end in a straight
+// opaque bottom row: that cut must lie at or past the bottom of what shows, or under what is
+// drawn after it (a scene's frame, the dialogue's bars), or on a popup's ground that holds the
+// picture; a cut left in sight in mid-scene is a finding.
 // A text that a bubble, a popup frame or the picture a popup is laid on, drawn after it, hides
 // from the frame as shown is hidden on purpose and not judged. Every finding is one line naming
 // the screen, the text and where it is.
@@ -40,7 +44,8 @@ struct Box {
     bool Holds(float x, float y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     // Overlaps by more than `slack` pixels both ways.
     bool Overlaps(const Box& o, float slack = 0) const {
-        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack && std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+               std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
     }
     void Add(const Box& o);
     std::string Describe() const;
@@ -86,6 +91,17 @@ struct DrawnHolder {
     int order = 0;
 };
 
+// A picture of the cast whose texels end in a straight opaque row above the bottom of what shows:
+// the screen's row of pixels along that edge (from x, at y, w long) and the row right below it,
+// as they were just before the picture was drawn and just after.
+struct DrawnCut {
+    std::string name;
+    Box box;
+    int order = 0;
+    int x = 0, y = 0, w = 0;
+    std::vector<uint8_t> under, after;
+};
+
 // Words drawn as one of the places' names on the map, within `area`.
 struct PlaceName {
     std::string words;
@@ -103,6 +119,7 @@ struct Frame {
     // Every picture, panel, line and oval drawn outside the texts, named by the bank ("" when it
     // names none; "panel", "line" and "oval" for shapes).
     std::vector<DrawnHolder> pictures;
+    std::vector<DrawnCut> cuts;
     // The frame as it was shown (RGBA rows).
     std::vector<uint8_t> pixels;
     // Lines roll up through the screen (they enter and leave it at the bottom and top).
@@ -118,14 +135,17 @@ class FrameRecorder : public platform::DrawWatcher {
   public:
     // The bank name of a picture ("" for one the bank does not name); whether a picture of that
     // name can hold text; the height of the capitals (or a text's shortest digit) of the font whose
-    // page a picture is, in its texels (0 for a picture that is no font's page).
+    // page a picture is, in its texels (0 for a picture that is no font's page); whether a draw of
+    // a picture of that name shows the cast cut straight at its bottom.
     using Names = std::function<std::string(const platform::Image*)>;
     using Holds = std::function<bool(const std::string&)>;
     using Caps = std::function<float(const platform::Image*, const std::string&)>;
-    FrameRecorder(Names pictureName, Holds holdsText, Caps capsOf)
+    using Cuts = std::function<bool(const platform::WatchedDraw&, const std::string&)>;
+    FrameRecorder(Names pictureName, Holds holdsText, Caps capsOf, Cuts cutOf)
         : pictureName_(std::move(pictureName)),
           holdsText_(std::move(holdsText)),
-          capsOf_(std::move(capsOf)) {}
+          capsOf_(std::move(capsOf)),
+          cutOf_(std::move(cutOf)) {}
     void Begin(Frame* frame, bool closely);
     void End();
 
@@ -135,10 +155,14 @@ class FrameRecorder : public platform::DrawWatcher {
 
   private:
     void Glyph(const platform::WatchedDraw& draw);
+    // Reads what the last cut picture left along its edge, once it is drawn.
+    void CutDrawn();
 
     Names pictureName_;
     Holds holdsText_;
     Caps capsOf_;
+    Cuts cutOf_;
+    bool cutPending_ = false;
     Frame* frame_ = nullptr;
     bool closely_ = false;
     bool inText_ = false;
@@ -149,6 +173,12 @@ class FrameRecorder : public platform::DrawWatcher {
 
 // The findings of one frame, each line starting with `where` (the screen and layout).
 std::vector<std::string> Judge(const Frame& frame, const std::string& where);
+// Those about the cast's pictures cut in sight.
+std::vector<std::string> JudgeCuts(const Frame& frame, const std::string& where);
+
+// What a popup or a speech is laid on, by its picture's name: a bubble, a popup's frame, or the
+// picture a popup such as the power-up tree has for its frame.
+bool PopupGround(const std::string& name);
 
 // The contrast between the letter of the line's glyph `g` and what lies right round it, as the
 // line shows them; negative when too little of either lies on the screen to tell. `thin` tells a
@@ -158,6 +188,9 @@ double GlyphContrast(const DrawnText& text, size_t g, std::vector<double>& scrat
 // Whether the frame as shown still shows the line: half its glyphs keep there the pattern they
 // were drawn with, whatever was drawn over them after.
 bool StillShows(const Frame& frame, const DrawnText& text);
+
+// Whether a pixel's colour (RGBA) moved from `b` by more than `by` in a channel.
+bool Changed(const uint8_t* a, const uint8_t* b, int by);
 
 // How many pixels of the line's ink within `within` something drawn after it hides in the frame
 // as shown.

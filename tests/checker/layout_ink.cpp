@@ -29,12 +29,6 @@ double Luminance(const uint8_t* p) {
     return 0.2126 * Linear(p[0]) + 0.7152 * Linear(p[1]) + 0.0722 * Linear(p[2]);
 }
 
-bool Changed(const uint8_t* a, const uint8_t* b, int by) {
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(a[c] - b[c]) > by) return true;
-    return false;
-}
-
 // The kind of the line's ink at screen pixel (x, y): the strongest any of its glyphs lays there
 // (a letter or its edge over a rim, a rim over nothing).
 DrawnGlyph::Ink LineInk(const DrawnText& text, int x, int y) {
@@ -121,6 +115,12 @@ bool WholeFrame(const Frame& frame) {
 }
 
 }  // namespace
+
+bool Changed(const uint8_t* a, const uint8_t* b, int by) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > by) return true;
+    return false;
+}
 
 double GlyphContrast(const DrawnText& text, size_t g, std::vector<double>& scratch, bool* thin) {
     const DrawnGlyph& glyph = text.glyphs[g];

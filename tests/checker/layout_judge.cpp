@@ -72,12 +72,6 @@ bool HeadingOn(const Box& text, const DrawnHolder& holder) {
            text.y1 <= frame.y1 && text.x0 >= frame.x0 - kSlack && text.x1 <= frame.x1 + kSlack;
 }
 
-// What a popup or a speech is laid on: a bubble, a popup's frame, or the picture a popup such as
-// the power-up tree has for its frame. Nothing it hides is meant to be read while it is up.
-bool PopupGround(const std::string& name) {
-    return StartsWith(name, "BUBBLE") || StartsWith(name, "FRAME") || StartsWith(name, "LEVELUPBG");
-}
-
 // The text is hidden by the ground of a popup drawn after it (a place's name under a dialogue or
 // under the power-up tree, a popup waiting behind another): the ground lies over it and the frame
 // as shown no longer shows it. Hidden under anything else (a button, a panel) it is a fault and
@@ -184,6 +178,11 @@ Reading Read(const DrawnText& text, const std::vector<Box>& fills, std::vector<d
 
 }  // namespace
 
+// Nothing a popup's ground hides is meant to be read while it is up.
+bool PopupGround(const std::string& name) {
+    return StartsWith(name, "BUBBLE") || StartsWith(name, "FRAME") || StartsWith(name, "LEVELUPBG");
+}
+
 std::vector<std::string> Judge(const Frame& frame, const std::string& where) {
     std::vector<std::string> findings;
     const Box visible = frame.view.Empty()
@@ -224,7 +223,8 @@ std::vector<std::string> Judge(const Frame& frame, const std::string& where) {
             const DrawnText& other = frame.texts[j];
             if (hidden[j] || Echo(text, other)) continue;
             if (text.box.Overlaps(other.box, kSlack))
-                findings.push_back(said + " and " + Quoted(other.text) + " " + other.box.Describe() + " overlap");
+                findings.push_back(said + " and " + Quoted(other.text) + " " + other.box.Describe() +
+                                   " overlap");
         }
         // Copies drawn over one another at one spot read as one: the first tells, from the clearest.
         bool first = true;

@@ -55,12 +55,22 @@ void FrameRecorder::Begin(Frame* frame, bool closely) {
     frame_ = frame;
     closely_ = closely;
     inText_ = false;
+    cutPending_ = false;
     order_ = 0;
     lastImage_ = nullptr;
 }
 
 void FrameRecorder::End() {
+    CutDrawn();
     frame_ = nullptr;
+}
+
+void FrameRecorder::CutDrawn() {
+    if (!cutPending_) return;
+    cutPending_ = false;
+    DrawnCut& cut = frame_->cuts.back();
+    cut.after = platform::driver::ReadPixels(cut.x, cut.y, cut.w, 2);
+    if (cut.after.size() != cut.under.size()) frame_->cuts.pop_back();
 }
 
 // A glyph about to be drawn: where it lands, and on a close look what lies there now and where
@@ -133,12 +143,39 @@ bool FrameRecorder::Draw(const platform::WatchedDraw& draw) {
         if (!box.Empty()) Glyph(draw);
         return true;
     }
+    // The same picture laid on right below the last piece (a portrait fading out in bands) carries
+    // on its figure: that piece's bottom is no cut.
+    if (cutPending_ && draw.image == lastImage_) {
+        const Box& above = frame_->cuts.back().box;
+        if (std::fabs(box.y0 - above.y1) <= 1 && std::min(box.x1, above.x1) > std::max(box.x0, above.x0)) {
+            cutPending_ = false;
+            frame_->cuts.pop_back();
+        }
+    }
+    CutDrawn();
     const platform::Image* previous = lastImage_;
     const platform::Image* image = draw.image;
     lastImage_ = image;
     const std::string name = image ? pictureName_(image) : ShapeName(draw.kind);
     if (box.Empty() || !std::isfinite(box.x0 + box.x1 + box.y0 + box.y1)) return true;
     frame_->pictures.push_back({name, box, order});
+    // A cast member cut straight above the bottom of what shows, drawn at more than half strength:
+    // the rows along its edge and below it, before and (at the next draw) after.
+    const Box& view = frame_->view;
+    const int edge = static_cast<int>(std::lround(box.y1)) - 1;
+    if (closely_ && image && platform::GetAlpha() > 0.55f && edge >= view.y0 && edge + 1 < view.y1 &&
+        cutOf_(draw, name)) {
+        DrawnCut cut;
+        cut.name = name, cut.box = box, cut.order = order;
+        cut.x = std::max(static_cast<int>(view.x0), static_cast<int>(std::floor(box.x0)));
+        cut.w = std::min(static_cast<int>(view.x1), static_cast<int>(std::ceil(box.x1))) - cut.x;
+        cut.y = edge;
+        cut.under = platform::driver::ReadPixels(cut.x, cut.y, cut.w, 2);
+        if (cut.w > 0 && cut.under.size() == static_cast<size_t>(cut.w) * 8) {
+            frame_->cuts.push_back(std::move(cut));
+            cutPending_ = true;
+        }
+    }
     if (image ? !holdsText_(name) : draw.kind != platform::WatchedDraw::Kind::kRect) return true;
     // The pieces of one frame picture (its quarters) come one after another and touch: one holder.
     // The same picture laid over the last one from its left edge, as tall and shorter (a meter's
@@ -161,6 +198,7 @@ bool FrameRecorder::Draw(const platform::WatchedDraw& draw) {
 
 void FrameRecorder::TextBegins(const char* text, size_t length) {
     if (!frame_) return;
+    CutDrawn();
     inText_ = true;
     current_ = DrawnText{};
     current_.text.assign(text, length);

@@ -8,6 +8,8 @@
 #include "framework/banks.hpp"
 #include "framework/framework.hpp"
 #include "framework/main.hpp"
+#include "gui/animation.hpp"
+#include "gui/animations.hpp"
 #include "gui/container.hpp"
 #include "gui/gui2.hpp"
 #include "gui/text.hpp"
@@ -17,6 +19,7 @@
 #include "screens/act.hpp"
 #include "screens/cutscene.hpp"
 #include "screens/endgame.hpp"
+#include "screens/loadscreen.hpp"
 #include "tests/checker/layout.hpp"
 #include "tests/checker/layout_visit.hpp"
 #include "tests/support/player.hpp"
@@ -80,7 +83,8 @@ void VisitTitle(Visit& v, harness::Player& p) {
     p.PressKey(kEscape);
     if (!TitleAtRest(p)) return v.Lost("the title after the slots");
 
-    if (!p.Click("button", "options") || !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
+    if (!p.Click("button", "options") ||
+        !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
         return v.Lost("options");
     p.Step(40);
     v.Look("options");
@@ -89,7 +93,8 @@ void VisitTitle(Visit& v, harness::Player& p) {
     // The trophies, first all locked, then all earned.
     for (int earned = 0; earned < 2; ++earned) {
         for (const auto& trophy : Trophies::trophies) Profile::SetGlobalFlagInt(trophy->flagKey, earned);
-        if (!p.Click("button", "trophies") || !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
+        if (!p.Click("button", "trophies") ||
+            !p.WaitUntil([] { return GUIList::Get("options", "") != nullptr; }, 60))
             return v.Lost("trophies");
         p.Step(40);
         v.Look(earned ? "trophies earned" : "trophies locked");
@@ -97,14 +102,25 @@ void VisitTitle(Visit& v, harness::Player& p) {
     }
 }
 
+// The intro as a new hero meets it: its pictures loaded as the game loads them, then each caption
+// looked at once typed out, with whoever stands in the scene by then.
 void VisitIntro(Visit& v, harness::Player& p) {
-    CutsceneScreen::CutsceneScreen_new(Data::virtualWidth > 800 ? "intro_1_wide" : "intro_1", "map")->PreStart();
-    for (int moment = 1; moment <= 4; ++moment) {
-        p.Step(100);
-        const std::string name = "intro, moment " + std::to_string(moment);
-        if (!v.Await(
-                name, [&p] { return p.ScreenName() == "Cutscene"; }, 0))
-            return;
+    LoadScreen::LoadScreen_new("intro")->PreStart();
+    if (!v.Await(
+            "the intro", [&p] { return p.ScreenName() == "Cutscene"; }, 600))
+        return;
+    const std::string anim = dynamic_cast<const CutsceneScreen&>(*briskGame->currentScreen).anim;
+    const AnimationItem* script = AnimationList::Get(anim);
+    if (script == nullptr) return v.Lost("the intro's script " + anim);
+    int caption = 0;
+    for (size_t step = 0; step < script->elements.size(); ++step) {
+        if (script->elements[step].type != "text") continue;
+        const std::string name = "intro, caption " + std::to_string(++caption);
+        const auto shown = [&anim, step] {
+            const auto* player = dynamic_cast<const GUIAnimation*>(GUIList::Get(anim, ""));
+            return player != nullptr && player->currentIndex > static_cast<int>(step);
+        };
+        if (!v.Await(name, shown, 1200)) return;
         // A caption types some fifty letters a second.
         v.Look(name, false, 300);
     }
@@ -221,6 +237,7 @@ void VisitOwnScreens(Visit& v) {
     Profile::currentSlot = 1;
     Profile::slotFlags = Profile::saveData->Profiles.Get2(1);
     Profile::SetFlagString("CharacterPortrait", "HeroMale1");
+    Profile::SetFlagString("RealName", "Bobby Bland");
     VisitIntro(v, p);
     VisitActCards(v, p);
     VisitEnd(v, p);

@@ -27,9 +27,21 @@ constexpr float kFullStrength = 0.97f;
 // The pictures that hold text: buttons, popup and speech frames, bubbles, bars and panels (by the
 // start of their bank names). Icons, portraits and backgrounds hold none.
 bool HoldsText(const std::string& key) {
-    static const char* const kinds[] = {"BUTTON",     "TITLEBUTTON", "PROFILEBUTTON", "FRAME",   "BUBBLE",
-                                        "TILEBG",     "COMICBORDER", "HEALTHBAR",     "TIMEBAR", "UPGRADEBAR",
-                                        "LEVELUPBG",  "OPTIONSBAR",  "BACK",          "CORNER"};
+    static const char* const kinds[] = {"BUTTON",    "TITLEBUTTON", "PROFILEBUTTON", "FRAME",   "BUBBLE",
+                                        "TILEBG",    "COMICBORDER", "HEALTHBAR",     "TIMEBAR", "UPGRADEBAR",
+                                        "LEVELUPBG", "OPTIONSBAR",  "BACK",          "CORNER"};
+    for (const char* kind : kinds) {
+        if (key.rfind(kind, 0) == 0) return true;
+    }
+    return false;
+}
+
+// The cast's portraits, busts, bodies and walkers, by the start of their bank names. The hero's
+// small picture on the map is an icon, and the creation screen's arrows and palette are no cast.
+bool CastPicture(const std::string& key) {
+    static const char* const kinds[] = {
+        "CHARACTERS0", "CHARACTERTIMEMASTER", "CHARACTERSHADOW", "CITIZEN", "ANIMALS",
+        "HEROMALE",    "HEROFEMALE"};
     for (const char* kind : kinds) {
         if (key.rfind(kind, 0) == 0) return true;
     }
@@ -123,6 +135,30 @@ void Visit::Show(int width, int height) {
     game_.Step();
 }
 
+bool Visit::CutStraight(const platform::WatchedDraw& draw, const std::string& name) {
+    if (!CastPicture(name) || draw.texelsWide < 1 || draw.texelsHigh < 1) return false;
+    auto found = castTexels_.find(name);
+    if (found == castTexels_.end()) {
+        const GameImage* entry = briskGame->images->Get(name);
+        platform::ImagePtr copy =
+            entry ? platform::LoadImage(entry->path, 1, platform::kKeepPixels) : nullptr;
+        found = castTexels_.emplace(name, std::move(copy)).first;
+    }
+    if (!found->second) return false;
+    // The longest run of opaque texels along the last row shown: a third of the width or more is a
+    // body cut straight across, not feet or a tail tip.
+    const int row = static_cast<int>(std::lround(draw.v + draw.texelsHigh)) - 1;
+    const int x0 = static_cast<int>(std::lround(draw.u)),
+              x1 = static_cast<int>(std::lround(draw.u + draw.texelsWide));
+    int run = 0, longest = 0;
+    for (int x = x0; x < x1; ++x) {
+        unsigned char texel[4];
+        run = platform::KeptTexel(found->second.get(), x, row, texel) && texel[3] >= 200 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest >= 16 && longest * 3 >= x1 - x0;
+}
+
 bool Visit::Start() {
     if (!game_.Start()) {
         findings_.push_back(Where("start-up") + ": the game does not start: " + game_.LastReport());
@@ -183,6 +219,9 @@ void Visit::LookAt(const std::string& screen, bool rolling, int typing) {
                 if (std::isdigit(c) && CapitalTexels(image, c) > 0)
                     least = std::min(least, CapitalTexels(image, c));
             return least;
+        },
+        [this](const platform::WatchedDraw& draw, const std::string& name) {
+            return CutStraight(draw, name);
         });
     game_.RenderEvery(1);
     platform::WatchDraws(&recorder);
@@ -241,6 +280,7 @@ void Visit::LookAt(const std::string& screen, bool rolling, int typing) {
         game_.SaveFrame(name);
     }
     for (std::string& line : Judge(frame, Where(screen))) findings_.push_back(std::move(line));
+    for (std::string& line : JudgeCuts(frame, Where(screen))) findings_.push_back(std::move(line));
     if (hurry_) game_.RenderEvery(8);
 }
 

@@ -3,9 +3,11 @@
 // a look at a screen as it stands, which judges the frame and keeps the findings, in the layout's
 // window and full screen on each common display.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.hpp"
 #include "tests/checker/layout.hpp"
 #include "tests/support/harness.hpp"
 
@@ -47,10 +49,15 @@ class Visit {
 
     harness::Harness game_;
     bool wide_;
+    // Whether the draw shows a picture of the cast that ends in a straight opaque row of texels.
+    bool CutStraight(const platform::WatchedDraw& draw, const std::string& name);
+
     std::string shown_;  // the full-screen display looked at, "" in the window
     bool keepFrames_ = false;
     bool hurry_ = false;
     std::vector<std::string>& findings_;
+    // The cast's pictures read again with their pixels kept, by the bank's key (null: unreadable).
+    std::map<std::string, platform::ImagePtr> castTexels_;
 };
 
 // The game started on the save of a veteran in the middle slot (the first slot free), at rest on

@@ -1,9 +1,9 @@
 // The layout check on a screen drawn for it with the game's fonts and pictures, in its window and
-// full screen: clean as laid out,
-// it reports the caption of a widened font leaving its button, a text moved onto another, a text
-// pushed off the screen and a text too faint for its background; each of its exemptions passes
-// what it names and reports the defect beside it; a meter's number reads glyph by glyph against
-// its fill, small capitals and digits are told, and a screen that never comes up is a finding too.
+// full screen: clean as laid out, it reports the caption of a widened font leaving its button, a
+// text moved onto another, a text pushed off the screen, a text too faint for its background and a
+// bust cut off in mid-air; each of its exemptions passes what it names and reports the defect
+// beside it; a meter's number reads glyph by glyph against its fill, small capitals and digits are
+// told, and a screen that never comes up is a finding too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +98,7 @@ class LayoutChecker : public ::testing::Test {
             Fonts::Set(id, std::make_unique<GlyphFont>(Fonts::FileFor(id)));
         briskGame->images->LoadAnim2("Buttons01.png", 200, 96, 3);
         briskGame->images->Load3("FramePopup.png");
+        briskGame->images->LoadAnim2("Characters01.png", 256, 256, 4);
         sample->PreStart();
         visit.Game().Step(2);
     }
@@ -294,6 +295,23 @@ TEST_F(LayoutChecker, EachExemptionPassesWhatItNamesAndReportsTheDefectBesideIt)
     };
     EXPECT_TRUE(Look("dimmed", power(false)).empty()) << Joined(findings);
     EXPECT_TRUE(Says(Look("whole", power(true)), "Left Hook", "reads poorly")) << Joined(findings);
+
+    // A bust cut straight at the screen's bottom or on a bar drawn after it stands on something; in
+    // mid-scene it hangs in the air.
+    const auto bust = [](float y, bool bar) {
+        return [y, bar](Sample&) {
+            briskGame->images->Find("Characters01")->Draw2(600, y);
+            platform::SetColor(0, 0, 0);
+            if (bar) platform::DrawRect(0, y + 256, 1000, 32);
+            platform::SetColor(255, 255, 255);
+        };
+    };
+    EXPECT_TRUE(Look("bust at the bottom", bust(344, false)).empty()) << Joined(findings);
+    EXPECT_TRUE(Look("bust on a bar", bust(300, true)).empty()) << Joined(findings);
+    EXPECT_TRUE(
+        Mentions(Look("bust in the air", bust(200, false)),
+                 "bust in the air at 1000x600: CHARACTERS01 (x 600-856, y 200-456) is cut off straight"))
+        << Joined(findings);
 }
 
 // Place names go wherever the map is dragged: only the words drawn as a place's name, where it is.

@@ -77,7 +77,10 @@ TEST(AnimationPlayer, TheIntroPlaysToItsEndAndTheMusicPlaysOn) {
     h.SaveFrame("anim_intro_wide_1");
 
     // The strike: sparks, a bang, and the new hero's own body in black, growing to full size.
-    RunUntil(h, *script, [&] { return player->getObject("hero") != nullptr; });
+    RunUntil(h, *script, [&] {
+        const AnimationObject* hero = player->getObject("hero");
+        return hero != nullptr && hero->alpha.value > 0;
+    });
     AnimationObject* hero = player->getObject("hero");
     EXPECT_EQ(hero->image, briskGame->images->Get("HEROMALE1"));
     EXPECT_EQ(hero->r.value + hero->g.value + hero->b.value, 0.0f);

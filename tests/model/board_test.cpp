@@ -73,16 +73,20 @@ TEST_F(ActorTest, AChainPaysItsLengthOrItsAttributeValueAndFloatsTheGainOverItsC
     EXPECT_EQ(actor.values[kTileMental].value, 0.0f);
     EXPECT_EQ(shown.size(), 2u);
 
-    // A training pays money silently, and an attribute tile its value: "+-2" in red for a cost.
+    // A training pays money silently, and an attribute tile its value: "-5" in red for a cost,
+    // "+5" for a gain.
     actor.Award(Chain(kTileMoney, 4), 0, 0, 3);
     EXPECT_EQ(actor.values[kTileMoney].value, 4.0f);
     EXPECT_EQ(shown.size(), 2u);
-    actor.Award(Chain(kTileEthics, 1, -2), 0, 0, 3);
-    EXPECT_EQ(actor.values[kTileEthics].value, -2.0f);
+    actor.Award(Chain(kTileEthics, 1, -5), 0, 0, 3);
+    EXPECT_EQ(actor.values[kTileEthics].value, -5.0f);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].text, "+-2");
+    EXPECT_EQ(shown[2].text, "-5");
     EXPECT_EQ(shown[2].big, 0);
     EXPECT_EQ(shown[2].colour, 0xFF8080);
+    actor.Award(Chain(kTileEthics, 1, 5), 0, 0, 3);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3].text, "+5");
 }
 
 TEST_F(ActorTest, TheHeroComesFromTheProfileAndAnOpponentFromItsDataOrTheHerosMeasure) {
