@@ -146,7 +146,9 @@ void IgnoreEndingSignals() {
 // whose output is stopped holds nothing back.
 [[noreturn]] void EndWithoutDisplay() {
     Engine& e = E();
-    static bool ending = false;  // the way below reached the display after all
+    // Kept across a second entry, should anything below reach the display after all: that entry
+    // only finishes the end with what the first decided.
+    static bool ending = false;
     static int status = 1;
     static bool saved = false;
     if (!ending) {
